@@ -1,0 +1,57 @@
+// factpow: asks for n1, n2 and n3, writes ((n1!)^n2 - floor(n1 / n2)) mod n3
+// and the time the run took, in minutes and in counter ticks.
+#include "bigint.h"
+#include "console.h"
+#include "dialogue.h"
+#include "platform.h"
+#include "report.h"
+#include "run.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// Differences of readings are taken modulo 2^64 and read as signed, so a
+// counter that went back gives a negative count.
+std::int64_t ticks_since(std::uint64_t start_reading)
+{
+    return static_cast<std::int64_t>(platform::read_cycle_counter() - start_reading);
+}
+
+// A lost prompt, result or report must not pass for success.
+bool output_failed()
+{
+    std::cout.flush();
+    return std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout;
+}
+
+}  // namespace
+
+int main()
+{
+    // The measured span starts here and includes the calibration second and
+    // the dialogue.
+    const std::uint64_t start_reading = platform::read_cycle_counter();
+    platform::sleep_milliseconds(1000);
+    const double calibration = static_cast<double>(ticks_since(start_reading));
+
+    int n1 = -1;
+    int n2 = -1;
+    BigInt n3;
+    if (!ask_inputs(std::cin, std::cout, n1, n2, n3)) {
+        output_failed();
+        return 1;
+    }
+
+    BigInt residue;
+    compute_residue(n1, n2, n3, std::cout, residue);
+    const std::int64_t elapsed = ticks_since(start_reading);
+    const double minutes = to_minutes(elapsed, calibration);
+
+    std::cout << residue;
+    console::end_line(std::cout);
+    write_report(minutes, elapsed);
+    return output_failed() ? 1 : 0;
+}

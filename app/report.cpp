@@ -1,0 +1,41 @@
+#include "report.h"
+
+#include <bit>
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+// PRId64 is the platform's own conversion of a signed 64-bit integer: "I64d"
+// with the Windows C runtime, "ld" or "lld" with glibc.
+constexpr const char kReportFormat[] = "Elapse time is %f minutes (%" PRId64 " cycles)\n";
+
+// Seconds become minutes by a multiplication with the double nearest 1/60,
+// not by a division by 60: the two can differ in the last bit.
+constexpr double kMinutesFactor = 0.016666666666666666;
+static_assert(std::bit_cast<std::uint64_t>(kMinutesFactor) == 0x3F91111111111111ULL);
+
+}  // namespace
+
+double to_minutes(std::int64_t elapsed, double calibration)
+{
+    if (!(calibration > 0))
+        return 0;
+    return static_cast<double>(elapsed) / calibration * kMinutesFactor;
+}
+
+std::string format_report(double minutes, std::int64_t elapsed)
+{
+    const int n = std::snprintf(nullptr, 0, kReportFormat, minutes, elapsed);
+    if (n <= 0)
+        return std::string();
+    std::string line(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(line.data(), line.size(), kReportFormat, minutes, elapsed);
+    line.pop_back();
+    return line;
+}
+
+void write_report(double minutes, std::int64_t elapsed)
+{
+    std::printf(kReportFormat, minutes, elapsed);
+}

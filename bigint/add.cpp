@@ -1,0 +1,76 @@
+// Signed addition and subtraction over two magnitude operations.
+//
+// The magnitude layer combines cells position by position and leaves every
+// carry (a cell of at most 18) and borrow (a cell of at least -9) to one
+// normalize; the signed layer picks a magnitude operation by the sign case and
+// the order of the magnitudes, then settles the flag.
+#include "bigint.h"
+
+#include <cstddef>
+
+void BigInt::add_magnitude(const BigInt& other)
+{
+    const std::size_t n = digits.size();
+    const std::size_t m = other.digits.size();
+    if (m > n)  // other may be *this only when m == n, so its cells stay put
+        digits.insert(digits.end(), other.digits.begin() + static_cast<std::ptrdiff_t>(n),
+                      other.digits.end());
+    const std::size_t common = n < m ? n : m;
+    std::int32_t* d = digits.data();
+    const std::int32_t* o = other.digits.data();
+    for (std::size_t i = 0; i < common; ++i)
+        d[i] += o[i];
+    normalize();
+}
+
+bool BigInt::subtract_magnitude(const BigInt& other)
+{
+    if (*this == other) {
+        assign(0);
+        return true;
+    }
+    if (!greater_magnitude(other, false))
+        return false;
+    // |receiver| > |other| and both are normal, so other has no more cells.
+    std::int32_t* d = digits.data();
+    const std::int32_t* o = other.digits.data();
+    for (std::size_t i = 0; i < other.digits.size(); ++i)
+        d[i] -= o[i];
+    normalize();
+    return true;
+}
+
+// The receiver becomes |other| - |receiver| (|other| strictly the greater),
+// with the flag given.
+void BigInt::take_reversed_difference(const BigInt& other, bool flag)
+{
+    BigInt difference;
+    difference = other;
+    difference.subtract_magnitude(*this);
+    digits.swap(difference.digits);
+    negative = flag;
+}
+
+void BigInt::operator+=(const BigInt& other)
+{
+    if (negative == other.negative)
+        add_magnitude(other);  // -3 + -4 = -7
+    else if (greater_magnitude(other, false))
+        subtract_magnitude(other);  // 7 + -3 = 4, -7 + 3 = -4
+    else if (!other.greater_magnitude(*this, false))
+        assign(0);  // 5 + -5 = 0, flag clear
+    else
+        take_reversed_difference(other, other.negative);  // 3 + -7 = -4
+}
+
+void BigInt::operator-=(const BigInt& other)
+{
+    if (&other == this || *this == other)
+        assign(0);  // -3 - -3 = 0, flag clear
+    else if (negative != other.negative)
+        add_magnitude(other);  // 5 - -3 = 8, -5 - 3 = -8
+    else if (greater_magnitude(other, false))
+        subtract_magnitude(other);  // 7 - 3 = 4
+    else
+        take_reversed_difference(other, !negative);  // 3 - 7 = -4, 0 - 5 = -5
+}

@@ -1,0 +1,107 @@
+// BigInt: a signed integer of unbounded size in sign-and-magnitude form.
+//
+// Representation:
+//  - `negative` is the sign flag; `digits` holds one decimal digit per 32-bit
+//    cell, least significant first, so the value is (-1 if negative) times the
+//    sum of digits[i] * 10^i.
+//  - Normal form: at least one cell, every cell in 0..9, no 0 cell on top
+//    except the single cell of zero. Every operation that sets a value leaves
+//    normal form behind.
+//  - A zero may carry either sign. Nothing clears the flag of a zero
+//    magnitude: operator== tells the two zeros apart, greater_magnitude does not.
+//  - Inside an operation cells may leave 0..9 (negative after cell-by-cell
+//    subtraction, large after addition or multiplication); one normalize at
+//    the end of the operation settles every carry and borrow.
+//  - A default-constructed object is unset (no cells). It may only be
+//    destroyed, receive a value (assign, parse, operator=) or serve as the
+//    remainder of divide.
+//
+// Operations work in place on the receiver; the other operand is only read
+// and may be the receiver itself unless a line below says otherwise. Caller
+// errors are answered by a false result that leaves everything unchanged;
+// nothing throws and nothing is written to standard error.
+#ifndef BIGINT_BIGINT_H
+#define BIGINT_BIGINT_H
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class BigInt {
+public:
+    // --- Construction -------------------------------------------------------
+    BigInt() = default;               // unset: no cells
+    virtual ~BigInt() = default;
+    BigInt(const BigInt&) = delete;   // copies are made by operator= only
+    BigInt& operator=(const BigInt& other);  // copy of cells and flag; self is a no-op
+
+    // The receiver becomes v, in normal form; every int, INT32_MIN included.
+    bool assign(std::int32_t v);
+
+    // Brings the cells into normal form; the flag is untouched. Needs at least
+    // one cell and cells that stand for a number that is not negative.
+    void normalize();
+
+    // --- Queries ------------------------------------------------------------
+    // Same flag, same cell count, same cells (a non-normal sequence with zero
+    // cells on top is unequal to its normal form).
+    bool operator==(const BigInt& other) const;
+    // |receiver| > |other|; when_equal when the magnitudes are equal. Zero
+    // cells on top are skipped and the flags play no part.
+    bool greater_magnitude(const BigInt& other, bool when_equal) const;
+    bool is_negative() const { return negative; }
+    bool is_even() const;  // parity of cell 0; needs at least one cell
+
+    // --- Text ---------------------------------------------------------------
+    // Decimal (hex false) or hexadecimal (hex true) text: an optional leading
+    // "-", then one or more digits, leading zeros allowed. On a refused text
+    // the result is false and the receiver keeps its cells and its sign.
+    // "-0" gives a negative zero.
+    bool parse(std::string text, bool hex);
+    // Writes "-" for a set flag, then the digits, most significant first
+    // (hexadecimal with upper-case A to F). No fill, no line end.
+    void print(std::ostream& stream, bool hex) const;
+
+    // --- Addition and subtraction ---------------------------------------------
+    void operator+=(const BigInt& other);  // x += x doubles x
+    void operator-=(const BigInt& other);  // x -= x gives 0 with the flag clear
+    // |receiver| += |other|; the flag is untouched.
+    void add_magnitude(const BigInt& other);
+    // |receiver| -= |other| when |receiver| > |other|, or the receiver becomes
+    // assign(0) when it equals other; false (nothing changed) otherwise.
+    bool subtract_magnitude(const BigInt& other);
+
+    // --- Multiplication -----------------------------------------------------
+    // Exact product; x *= x squares in place. The flag is set exactly when the
+    // operands' flags differ, for a zero product too.
+    void operator*=(const BigInt& other);
+
+    // --- Division -----------------------------------------------------------
+    // Truncating division: the receiver becomes the quotient (flag clear when
+    // zero, else set when the operands' flags differ) and `remainder` gets the
+    // remainder with the dividend's flag, zero included. False, with nothing
+    // changed, for a zero divisor of either sign. `remainder` may be unset but
+    // must be neither the receiver nor the divisor; the divisor may be the
+    // receiver.
+    bool divide(const BigInt& divisor, BigInt& remainder);
+    // The receiver becomes the remainder of divide; false for a zero divisor.
+    bool modulo(const BigInt& divisor);
+
+private:
+    bool is_zero_magnitude() const;  // normal form assumed: one cell, 0
+    void take_reversed_difference(const BigInt& other, bool flag);
+    void parse_hex_digits(const std::string& text, std::size_t start);
+    void print_hex(std::ostream& stream) const;
+
+    // Tests reach the cells through this peer to build non-normal sequences.
+    friend struct BigIntProbe;
+
+    bool negative = false;             // meaningless while unset
+    std::vector<std::int32_t> digits;  // decimal digits, least significant first
+};
+
+// Decimal text of value, as print(stream, false).
+std::ostream& operator<<(std::ostream& stream, const BigInt& value);
+
+#endif  // BIGINT_BIGINT_H

@@ -1,0 +1,24 @@
+// Digit values of text characters, shared by the decimal and hexadecimal modes.
+#ifndef BIGINT_TEXT_DIGITS_H
+#define BIGINT_TEXT_DIGITS_H
+
+namespace bigint_detail {
+
+// The value of c as a digit of the chosen base, or -1 when it is none. Tested
+// in the order 0-9, a-f, A-F; bytes from 0x80 up are never digits.
+inline int digit_value(char c, bool hex)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (!hex)
+        return -1;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace bigint_detail
+
+#endif  // BIGINT_TEXT_DIGITS_H
