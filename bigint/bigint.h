@@ -34,6 +34,7 @@ public:
     BigInt() = default;               // unset: no cells
     virtual ~BigInt() = default;
     BigInt(const BigInt&) = delete;   // copies are made by operator= only
+    BigInt(BigInt&&) noexcept = default;  // takes the cells; the source is left unset
     BigInt& operator=(const BigInt& other);  // copy of cells and flag; self is a no-op
 
     // The receiver becomes v, in normal form; every int, INT32_MIN included.

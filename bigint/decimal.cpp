@@ -33,13 +33,13 @@ bool BigInt::parse(std::string text, bool hex)
 
 void BigInt::print(std::ostream& stream, bool hex) const
 {
+    stream.width(0);  // no fill: a field width is used up, not applied
     if (negative)
         stream.put('-');
     if (hex) {
         print_hex(stream);
         return;
     }
-    // One unformatted write of the whole text, so no field width pads it.
     std::string text(digits.size(), '0');
     for (std::size_t i = 0; i < digits.size(); ++i)
         text[digits.size() - 1 - i] = static_cast<char>('0' + digits[i]);

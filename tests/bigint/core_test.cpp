@@ -1,0 +1,114 @@
+#include "bigint_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using Cells = std::vector<std::int32_t>;
+
+TEST(Assign, GivesNormalFormLeastSignificantFirst)
+{
+    const struct {
+        std::int32_t v;
+        bool negative;
+        Cells cells;
+    } cases[] = {
+        {0, false, {0}},
+        {-7, true, {7}},
+        {120, false, {0, 2, 1}},
+        {2147483647, false, {7, 4, 6, 3, 8, 4, 7, 4, 1, 2}},
+        {INT32_MIN, true, {8, 4, 6, 3, 8, 4, 7, 4, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        BigInt x;
+        EXPECT_TRUE(x.assign(c.v));
+        EXPECT_EQ(x.is_negative(), c.negative) << c.v;
+        EXPECT_EQ(cells(x), c.cells) << c.v;
+    }
+}
+
+TEST(Normalize, SettlesCarriesBorrowsAndTrims)
+{
+    const struct {
+        Cells in;
+        Cells out;
+    } cases[] = {
+        {{12, 3}, {2, 4}},   {{-1, 1}, {9}},          {{-10, 3}, {0, 2}},
+        {{25}, {5, 2}},      {{123}, {3, 2, 1}},      {{0, 15}, {0, 5, 1}},
+        {{5, 0, 0}, {5}},    {{0, 0, 0}, {0}},        {{-1, 15}, {9, 4, 1}},
+        {{-25, 0, 1}, {5, 7}},  // a borrow that passes through a 0 cell
+        {{81, 162, 81, 0, 0}, {1, 0, 8, 9}},
+    };
+    for (const auto& c : cases) {
+        BigInt x;
+        BigIntProbe::set(x, true, c.in);
+        x.normalize();
+        EXPECT_EQ(cells(x), c.out);
+        EXPECT_TRUE(x.is_negative()) << "normalize must leave the flag alone";
+    }
+}
+
+TEST(Equality, TellsTheTwoZerosAndNonNormalCellsApart)
+{
+    BigInt zero, negative_zero;
+    zero.assign(0);
+    ASSERT_TRUE(negative_zero.parse("-0", false));
+    EXPECT_FALSE(zero == negative_zero);
+    EXPECT_TRUE(zero.greater_magnitude(negative_zero, true));
+    EXPECT_FALSE(zero.greater_magnitude(negative_zero, false));
+    EXPECT_FALSE(negative_zero.greater_magnitude(zero, false));
+
+    BigInt five, padded;
+    five.assign(5);
+    BigIntProbe::set(padded, false, {5, 0});
+    EXPECT_FALSE(five == padded);
+    EXPECT_TRUE(five.greater_magnitude(padded, true));
+    EXPECT_FALSE(padded.greater_magnitude(five, false));
+
+    BigInt a, b;
+    a.assign(1234);
+    b.assign(1235);
+    EXPECT_TRUE(a == a);
+    EXPECT_FALSE(a == b);
+}
+
+TEST(GreaterMagnitude, IgnoresSignsAndComparesFromTheTop)
+{
+    const struct {
+        int a, b;
+        bool when_false, when_true;
+    } cases[] = {
+        {-5, 3, true, true},  {3, 5, false, false}, {7, 7, false, true},
+        {10, 9, true, true},  {-7, 7, false, true}, {90, 19, true, true},
+        {19, 90, false, false},
+    };
+    for (const auto& c : cases) {
+        BigInt a, b;
+        a.assign(c.a);
+        b.assign(c.b);
+        EXPECT_EQ(a.greater_magnitude(b, false), c.when_false) << c.a << " vs " << c.b;
+        EXPECT_EQ(a.greater_magnitude(b, true), c.when_true) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(Copy, CopiesCellsAndFlagAndSurvivesSelfAssignment)
+{
+    BigInt a, b;
+    a.assign(-904);
+    b = a;
+    EXPECT_TRUE(b == a);
+    b.assign(3);
+    EXPECT_EQ(decimal(a), "-904");  // the copy owns its cells
+
+    BigInt& alias = a;
+    a = alias;
+    EXPECT_EQ(decimal(a), "-904");
+}
+
+TEST(IsEven, ReadsTheLowestCell)
+{
+    for (int v : {10, 0, -4, 1000000})
+        EXPECT_TRUE([&] { BigInt x; x.assign(v); return x.is_even(); }()) << v;
+    for (int v : {7, -3, 1, 2147483647})
+        EXPECT_FALSE([&] { BigInt x; x.assign(v); return x.is_even(); }()) << v;
+}

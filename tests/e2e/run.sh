@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# End-to-end cases: runs factpow with piped input and compares the exact bytes
+# written before the timing line, the timing line's form and the exit status.
+# Usage: run.sh FACTPOW [RUNNER...]   (RUNNER, e.g. wine, is put before FACTPOW)
+# With FACTPOW_CRLF=1 a CR before each LF is accepted (Windows text streams).
+set -u
+bin=$1
+shift
+runner=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+P1=$'\xbd\xd0\xbf\xe9\xbc\xc6\xa6\x72 n1 (0<n1<=400): '
+P2=$'\xbd\xd0\xbf\xe9\xbc\xc6\xa6\x72 n2 (0<n2<=300): '
+P3=$'\xbd\xd0\xbf\xe9\xbc\xc6\xa6\x72 n3 (0<n3<1,000,000,000,000): '
+E=$'\xbf\xe9\xa4\x4a\xbf\xf9\xbb\x7e!\n'
+M9='. . . . . . . . . '
+timing='^Elapse time is [0-9]+\.[0-9]{6} minutes \([0-9]+ cycles\)$'
+
+names=()
+# case NAME INPUT EXPECTED STATUS TIMED: the run gets INPUT (with printf %b
+# escapes, so \0000 is a NUL byte) on standard input;
+# its output up to the timing line must be EXPECTED; TIMED says whether a
+# timing line must follow (completed runs) or nothing may (refused runs).
+case_() {
+    local name=$1 input=$2 expected=$3 status=$4 timed=$5
+    names+=("$name")
+    printf '%b' "$input" >"$work/$name.in"
+    printf '%s' "$expected" >"$work/$name.want"
+    echo "$status $timed" >"$work/$name.meta"
+    (
+        "${runner[@]}" "$bin" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err"
+        echo $? >"$work/$name.rc"
+    ) &
+}
+
+case_ small "5 2 7"$'\n' "$P1$P2$P3. . "$'\n6\n' 0 yes
+case_ one_line_refusal "0 5"$'\n'"3 1000"$'\n' "$P1$E$P1$P2$P3. . "$'\n999\n' 0 yes
+case_ n1_bounds "401 -3 400 301 1 1" "$P1$E$P1$E$P1$P2$E$P2$P3. "$'\n0\n' 0 yes
+case_ n3_refusals "4 3 0 000 -0 1000000000000 -5 +7 7a 1,000 0x10 0000000000000100" \
+    "$P1$P2$P3$E$P3$E$P3$E$P3$E$P3$E$P3$E$P3$E$P3$E$P3$E$P3. . "$'\n23\n' 0 yes
+case_ not_an_int "x 5x 2 7" "$P1$E$P1$P2$E$P2$P3. . "$'\n6\n' 0 yes
+case_ quotient_zero "10 300 999999999999" "$P1$P2$P3$M9"$'\n355930865577\n' 0 yes
+case_ largest "400 300 999999999999" "$P1$P2$P3$M9"$'\n163316836682\n' 0 yes
+case_ n2_256 "6 256 1000000" "$P1$P2$P3$M9"$'\n0\n' 0 yes
+case_ empty "" "$P1$E" 1 no
+case_ end_after_n1 "5" "$P1$P2$E" 1 no
+case_ end_after_n2 "5 2 " "$P1$P2$P3$E" 1 no
+case_ end_after_refusal "5 2 1000000000000" "$P1$P2$P3$E$P3$E" 1 no
+case_ binary '\x01\xff\x80 \0000 7 7 7' "$P1$E$P1$E$P1$P2$P3. . . "$'\n6\n' 0 yes
+
+# Standard input closed, and standard output on a full device.
+names+=(stdin_closed)
+printf '%s' "$P1$E" >"$work/stdin_closed.want"
+echo "1 no" >"$work/stdin_closed.meta"
+( "${runner[@]}" "$bin" <&- >"$work/stdin_closed.out" 2>"$work/stdin_closed.err"
+  echo $? >"$work/stdin_closed.rc" ) &
+full_rc=unset
+if [ -w /dev/full ]; then
+    ( printf '5 2 7\n' | "${runner[@]}" "$bin" >/dev/full 2>/dev/null; echo $? >"$work/full.rc" ) &
+fi
+wait
+
+passed=0
+failed=0
+for name in "${names[@]}"; do
+    read -r want_rc timed <"$work/$name.meta"
+    out="$work/$name.out"
+    if [ "${FACTPOW_CRLF:-0}" = 1 ]; then
+        sed -i 's/\r$//' "$out"
+    fi
+    got_rc=$(cat "$work/$name.rc")
+    problem=""
+    if [ "$timed" = yes ]; then
+        head -c "$(stat -c %s "$work/$name.want")" "$out" >"$work/$name.head"
+        tail_line=$(tail -c +"$(($(stat -c %s "$work/$name.want") + 1))" "$out")
+        cmp -s "$work/$name.head" "$work/$name.want" || problem="output differs"
+        [[ "$tail_line" =~ $timing ]] || problem="$problem; timing line is '$tail_line'"
+        [ "$(tail -c 1 "$out" | od -An -c | tr -d ' ')" = '\n' ] || problem="$problem; no final newline"
+    else
+        cmp -s "$out" "$work/$name.want" || problem="output differs"
+    fi
+    [ "$got_rc" = "$want_rc" ] || problem="$problem; exit status $got_rc, expected $want_rc"
+    [ -s "$work/$name.err" ] && problem="$problem; wrote to standard error"
+    if [ -z "$problem" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name: $problem"
+        echo "  expected: $(od -An -c "$work/$name.want" | head -c 600)"
+        echo "  got:      $(od -An -c "$out" | head -c 600)"
+    fi
+done
+if [ -f "$work/full.rc" ]; then
+    full_rc=$(cat "$work/full.rc")
+    if [ "$full_rc" = 1 ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL output_full: exit status $full_rc, expected 1"
+    fi
+fi
+echo "e2e: $passed passed, $failed failed"
+[ "$failed" = 0 ]
