@@ -1,5 +1,6 @@
 // Column sums of cell products: the accumulator of a product before its one
-// normalize. Private to the library; declared here so tests can reach each path.
+// normalize. Private to the library; declared here so tests can reach each
+// path and move each threshold.
 #ifndef BIGINT_COLUMN_SUMS_H
 #define BIGINT_COLUMN_SUMS_H
 
@@ -8,11 +9,33 @@
 
 namespace bigint_detail {
 
-// acc[k] += sum of a[j] * b[i] over i + j = k, for the n cells of a and the m
-// cells of b; acc has at least n + m - 1 cells and is distinct from a and b
-// (a and b may be the same cells).
+// Each function adds to acc[k] the sum of a[j] * b[i] over i + j = k, for the
+// n cells of a and the m cells of b (digits 0..9); acc has at least
+// n + m - 1 cells and is distinct from a and b, which may be the same cells.
+// A column sum is at most 81 min(n, m); the caller keeps that, plus the carry
+// that normalize brings in (below 9 min(n, m)), inside a 32-bit cell.
+
 void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                             std::size_t m, std::int32_t* acc);
+
+// By number-theoretic transforms of at most 2^transform_log_limit points,
+// splitting the operands into blocks where one transform would be too long.
+void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
+                           std::size_t m, std::int32_t* acc);
+
+// The schoolbook below transform_threshold cells in the shorter operand, the
+// transforms from there on.
+void column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                 std::int32_t* acc);
+
+// Shorter-operand length from which products use transforms.
+extern std::size_t transform_threshold;
+// log2 of the longest transform, at most 23 (the prime's limit).
+extern int transform_log_limit;
+// The longest shorter operand whose column sums, with their carries, fit a
+// 32-bit cell: 90 min(n, m) <= 2^31 - 1. Longer products are formed from
+// partial products of shorter pieces instead.
+extern std::size_t column_term_limit;
 
 }  // namespace bigint_detail
 

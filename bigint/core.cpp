@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 
 BigInt& BigInt::operator=(const BigInt& other)
 {
@@ -30,41 +31,94 @@ bool BigInt::assign(std::int32_t v)
     return true;
 }
 
-// Five passes, each keeping the number the cells stand for. Division truncates
-// toward zero, so a negative cell c takes q = c / 10 <= 0 and borrows 1 - q
-// from above, which leaves it in 1..10 (a negative multiple of ten ends as 10,
-// settled by the carry pass). The borrow pass therefore leaves cells 0..n-2
-// non-negative, and the carry pass leaves them in 0..9.
+namespace {
+
+// floor(t / b) for b > 0, and t - b floor(t / b) in 0..b-1.
+template <typename Int, typename Unsigned>
+inline Int floor_divide(Int t, Unsigned b, Int& rest)
+{
+    Int q;
+    if (t >= 0)
+        q = static_cast<Int>(static_cast<Unsigned>(t) / b);
+    else
+        q = -static_cast<Int>((static_cast<Unsigned>(-t) + (b - 1)) / b);
+    rest = t - q * static_cast<Int>(b);
+    return q;
+}
+
+// Writes r in 0..99999999 as eight decimal cells, least significant first.
+// The divisions are by multiplication with scaled reciprocals, each exact on
+// the range it is used for: x / 10 = (x * 205) >> 11 for x < 1029, and
+// x / 100 = (x * 5243) >> 19 for x < 43699.
+inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
+{
+    const std::uint32_t hi = r / 10000, lo = r - hi * 10000;
+    const std::uint32_t parts[4] = {lo - ((lo * 5243) >> 19) * 100, (lo * 5243) >> 19,
+                                    hi - ((hi * 5243) >> 19) * 100, (hi * 5243) >> 19};
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t tens = (parts[k] * 205) >> 11;
+        d[2 * k] = static_cast<std::int32_t>(parts[k] - tens * 10);
+        d[2 * k + 1] = static_cast<std::int32_t>(tens);
+    }
+}
+
+}  // namespace
+
+// One pass from the least significant cell up with the carry in a register:
+// t = cell + carry, the cell keeps t mod 10 and floor(t / 10) moves up (a
+// borrow when negative). Every step keeps the number the cells stand for, and
+// the decimal form of a non-negative number is unique, so this ends in the
+// same cells as settling all borrows, then all carries, then growing and
+// trimming the top, one pass each.
+//
+// Speed: where the carry is 0, a run of cells already in 0..9 is skipped by a
+// plain scan, so an addition or subtraction that touches few cells settles
+// only those. On 64-bit targets eight cells are settled per step in base 10^8
+// (t stays below 11,111,111 * 2^31 plus a carry, inside 64 bits), which makes
+// the carry chain, the loop's critical path, an eighth as long.
+// Bounds: a cell of a product's column sums never exceeds 90 L (L <= 23,860,929,
+// the shorter operand's length), so cell + carry fits a 32-bit int.
 void BigInt::normalize()
 {
     assert(!digits.empty() && "normalize needs at least one cell");
     std::int32_t* d = digits.data();
     const std::size_t n = digits.size();
-
-    for (std::size_t j = 0; j + 1 < n; ++j) {  // borrow pass
-        if (d[j] < 0) {
-            const std::int32_t q = d[j] / 10;
-            d[j + 1] += q - 1;
-            d[j] += 10 * (1 - q);
+    std::size_t j = 0;
+    std::int64_t carry = 0;
+    while (j < n) {
+        if (carry == 0) {
+            while (j < n && static_cast<std::uint32_t>(d[j]) <= 9)
+                ++j;
+            if (j == n)
+                break;
         }
-    }
-    for (std::size_t j = 0; j + 1 < n; ++j) {  // carry pass
-        const std::int32_t q = d[j] / 10;
-        if (q > 0) {
-            d[j + 1] += q;
-            d[j] %= 10;
+        if constexpr (sizeof(std::size_t) >= 8) {
+            if (j + 8 <= n) {
+                // Formed apart from the carry, off the critical path.
+                std::int64_t t = carry;
+                std::int64_t scale = 1;
+                for (std::size_t k = 0; k < 8; ++k, scale *= 10)
+                    t += scale * d[j + k];
+                std::int64_t rest;
+                carry = floor_divide<std::int64_t, std::uint64_t>(t, 100000000, rest);
+                put_eight_digits(d + j, static_cast<std::uint32_t>(rest));
+                j += 8;
+                continue;
+            }
         }
+        std::int32_t rest;
+        carry = floor_divide<std::int32_t, std::uint32_t>(static_cast<std::int32_t>(d[j] + carry),
+                                                          10u, rest);
+        d[j] = rest;
+        ++j;
     }
-    assert(digits.back() >= 0 && "normalize needs a number that is not negative");
-    while (digits.back() >= 10) {  // growth pass
-        const std::int32_t top = digits.back();
-        digits.back() = top % 10;
-        digits.push_back(top / 10);
+    assert(carry >= 0 && "normalize needs a number that is not negative");
+    while (carry > 0) {
+        digits.push_back(static_cast<std::int32_t>(carry % 10));
+        carry /= 10;
     }
-    while (!digits.empty() && digits.back() == 0)  // trim pass
+    while (digits.size() > 1 && digits.back() == 0)
         digits.pop_back();
-    if (digits.empty())
-        digits.push_back(0);
 }
 
 bool BigInt::operator==(const BigInt& other) const

@@ -8,11 +8,124 @@
 // addition and subtraction are used, on non-negative values in normal form.
 // The digits are gathered in the order found and reversed once at the end, so
 // a quotient of q digits costs q cell moves, not q^2 / 2.
+//
+// A divisor whose magnitude fits in 64 bits takes a short division instead:
+// one pass over the dividend from the top with a 64-bit running remainder,
+// several decimal digits at a time. It gives the same quotient, remainder and
+// flags.
 #include "bigint.h"
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
+
+namespace {
+
+using Cells = std::vector<std::int32_t>;
+constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
+
+// The magnitude of normal-form cells as a 64-bit value, when it fits.
+bool fits_64(const Cells& d, std::uint64_t& v)
+{
+    if (d.size() > 20)
+        return false;
+    v = 0;
+    for (std::size_t i = d.size(); i-- > 0;) {
+        const auto c = static_cast<std::uint64_t>(d[i]);
+        if (v > (kMax64 - c) / 10)
+            return false;
+        v = v * 10 + c;
+    }
+    return true;
+}
+
+Cells cells_of(std::uint64_t v)
+{
+    Cells d;
+    do {
+        d.push_back(static_cast<std::int32_t>(v % 10));
+        v /= 10;
+    } while (v != 0);
+    return d;
+}
+
+// 10 r + c = q d + r' for r < d, q in 0..9, without a 128-bit type: 10 r + c
+// is formed in two words from 32-bit halves (hi < 16), then d is taken off at
+// most nine times. For divisors above 2^64 / 10 only.
+std::uint64_t step_wide(std::uint64_t& r, std::uint64_t c, std::uint64_t d)
+{
+    const std::uint64_t pl = (r & 0xffffffffu) * 10 + c;
+    const std::uint64_t ph = (r >> 32) * 10 + (pl >> 32);
+    std::uint64_t lo = (ph << 32) | (pl & 0xffffffffu);
+    std::uint64_t hi = ph >> 32;
+    std::uint64_t q = 0;
+    while (hi != 0 || lo >= d) {
+        if (lo < d)
+            --hi;
+        lo -= d;
+        ++q;
+    }
+    r = lo;
+    return q;
+}
+
+// The remainder of the magnitude of `a` divided by d > 0; the quotient's cells
+// in normal form go to *quotient unless it is null. k digits are taken per
+// step, k the largest with d 10^k <= 2^64 - 1, so that r 10^k + c with r < d
+// and c < 10^k fits in 64 bits.
+std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
+{
+    int k = 0;
+    std::uint64_t step = 1;
+    while (k < 19 && d <= kMax64 / (step * 10)) {
+        step *= 10;
+        ++k;
+    }
+    if (quotient != nullptr)
+        quotient->assign(a.size(), 0);
+    std::uint64_t r = 0;
+    std::size_t top = a.size();
+    if (k == 0) {
+        while (top-- > 0) {
+            const std::uint64_t q = step_wide(r, static_cast<std::uint64_t>(a[top]), d);
+            if (quotient != nullptr)
+                (*quotient)[top] = static_cast<std::int32_t>(q);
+        }
+    } else {
+        // The first chunk takes what is left over above the whole chunks.
+        std::size_t chunk = a.size() % static_cast<std::size_t>(k);
+        if (chunk == 0)
+            chunk = static_cast<std::size_t>(k);
+        std::uint64_t scale = 1;
+        for (std::size_t i = 0; i < chunk; ++i)
+            scale *= 10;
+        while (top > 0) {
+            const std::size_t low = top - chunk;
+            std::uint64_t c = 0;
+            for (std::size_t i = top; i-- > low;)
+                c = c * 10 + static_cast<std::uint64_t>(a[i]);
+            r = r * scale + c;
+            std::uint64_t q = r / d;
+            r %= d;
+            if (quotient != nullptr) {
+                for (std::size_t i = low; i < top; ++i, q /= 10)
+                    (*quotient)[i] = static_cast<std::int32_t>(q % 10);
+            }
+            top = low;
+            chunk = static_cast<std::size_t>(k);
+            scale = step;
+        }
+    }
+    if (quotient != nullptr) {
+        while (quotient->size() > 1 && quotient->back() == 0)
+            quotient->pop_back();
+    }
+    return r;
+}
+
+}  // namespace
 
 bool BigInt::divide(const BigInt& divisor, BigInt& remainder)
 {
@@ -25,6 +138,17 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder)
     if (divisor.greater_magnitude(*this, false)) {  // |a| < |b|: quotient 0
         remainder = *this;
         assign(0);
+        return true;
+    }
+
+    std::uint64_t short_divisor;
+    if (fits_64(divisor.digits, short_divisor)) {
+        const bool quotient_negative = negative != divisor.negative;
+        Cells q;
+        remainder.digits = cells_of(short_divide(digits, short_divisor, &q));
+        remainder.negative = negative;
+        digits.swap(q);
+        negative = quotient_negative;
         return true;
     }
 
@@ -76,6 +200,12 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder)
 
 bool BigInt::modulo(const BigInt& divisor)
 {
+    std::uint64_t short_divisor;
+    if (!divisor.is_zero_magnitude() && fits_64(divisor.digits, short_divisor)) {
+        // The remainder alone, without forming the quotient's cells.
+        digits = cells_of(short_divide(digits, short_divisor, nullptr));
+        return true;  // the flag stays the dividend's
+    }
     BigInt r;
     if (!divide(divisor, r))
         return false;

@@ -1,26 +1,36 @@
 // Multiplication: the column sums of the cell products, then one normalize.
+//
+// Short operands use the schoolbook loop; long ones compute the very same
+// column sums as a cyclic convolution by number-theoretic transforms (the
+// column sums are below the prime, so the residues are the sums themselves;
+// see ntt.h). Zero cells at the bottom of either operand contribute nothing
+// and are left out of both methods.
 #include "bigint.h"
 #include "column_sums.h"
+#include "ntt.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <vector>
 
 namespace bigint_detail {
 
-// acc[i + j] += a[j] * b[i], nothing carried. A column holds at most
-// min(n, m) terms of at most 81, and its sum must fit a 32-bit cell.
-// The inner loop is a contiguous multiply-add that compilers vectorize; the
-// longer operand runs inside so that the vectors are long.
+// Measured with bench/ (square and product timings on both paths): the
+// transform wins from about this length of the shorter operand; within a few
+// percent of the best from 48 to 96 cells on the machines tried.
+std::size_t transform_threshold = 64;
+int transform_log_limit = ntt::kMaxLog;
+// floor((2^31 - 1) / 90): column sums of at most 81 L plus carries below 9 L.
+std::size_t column_term_limit = 23860929;
+
 void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                             std::size_t m, std::int32_t* acc)
 {
+    // The longer operand runs inside, so the vectorized loop is long.
     if (n < m) {
-        const std::int32_t* t = a;
-        a = b;
-        b = t;
-        const std::size_t s = n;
-        n = m;
-        m = s;
+        std::swap(a, b);
+        std::swap(n, m);
     }
     for (std::size_t i = 0; i < m; ++i) {
         const std::int32_t bi = b[i];
@@ -33,21 +43,196 @@ void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int
     }
 }
 
+namespace {
+
+int ceil_log2(std::size_t x)
+{
+    int k = 0;
+    while ((std::size_t{1} << k) < x)
+        ++k;
+    return k;
+}
+
+std::uint32_t power_mod(std::uint64_t b, std::uint64_t e)
+{
+    std::uint64_t r = 1;
+    for (b %= ntt::kP; e != 0; e >>= 1) {
+        if (e & 1)
+            r = r * b % ntt::kP;
+        b = b * b % ntt::kP;
+    }
+    return static_cast<std::uint32_t>(r);
+}
+
+// How a product is cut for transforms of 2^log points: b in blocks of
+// `b_block` cells, a in blocks of `a_block`, with a_block + b_block - 1 <= 2^log
+// so that no block product wraps around.
+struct Plan {
+    int log;
+    std::size_t a_block, b_block;
+};
+
+// The cheapest plan, by the count of transform points times log2 of the
+// length: one transform per b block, two per pair of blocks (forward of the a
+// block, inverse of the product); a square in one block needs two in all.
+Plan choose_plan(std::size_t n, std::size_t m, bool square)
+{
+    const int top = std::min(transform_log_limit, ceil_log2(n + m - 1));
+    Plan best{top, 0, 0};
+    double best_cost = -1;
+    for (int log = top; log >= 1; --log) {
+        const std::size_t size = std::size_t{1} << log;
+        const std::size_t b_block = std::min(m, size / 2);
+        const std::size_t a_block = size - b_block + 1;
+        const double b_blocks = static_cast<double>((m + b_block - 1) / b_block);
+        const double a_blocks = static_cast<double>((n + a_block - 1) / a_block);
+        const bool one_square = square && a_blocks == 1 && b_blocks == 1;
+        const double transforms = one_square ? 2 : b_blocks + 2 * a_blocks * b_blocks;
+        const double cost = transforms * static_cast<double>(size) * log;
+        if (best_cost < 0 || cost < best_cost) {
+            best = {log, a_block, b_block};
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
+// Buffers kept between calls, so a loop of products does not reallocate them.
+struct Scratch {
+    std::vector<std::uint32_t> fa, fb;
+};
+
+void load(std::vector<std::uint32_t>& buffer, std::size_t size, const std::int32_t* cells,
+          std::size_t count)
+{
+    if (buffer.size() < size)
+        buffer.resize(size);
+    std::uint32_t* out = buffer.data();
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::uint32_t>(cells[i]);
+    std::fill(out + count, out + size, 0u);
+}
+
+}  // namespace
+
+void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
+                           std::size_t m, std::int32_t* acc)
+{
+    assert(n > 0 && m > 0);
+    const bool square = a == b && n == m;
+    if (n < m) {
+        std::swap(a, b);
+        std::swap(n, m);
+    }
+    const Plan plan = choose_plan(n, m, square);
+    const std::size_t size = std::size_t{1} << plan.log;
+    const ntt::Twiddles w = ntt::twiddles(plan.log);
+    const ntt::Kernels& k = ntt::best_kernels();
+    // mont(N c R^-1, N^-1 R^2) = c: undoes the inverse's factor N and the
+    // R^-1 of the pointwise Montgomery product.
+    const std::uint32_t r_mod_p = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % ntt::kP);
+    const std::uint32_t scale = static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>(power_mod(size, ntt::kP - 2))
+        * (static_cast<std::uint64_t>(r_mod_p) * r_mod_p % ntt::kP) % ntt::kP);
+
+    thread_local Scratch scratch;
+    std::vector<std::uint32_t>& fa = scratch.fa;
+    std::vector<std::uint32_t>& fb = scratch.fb;
+
+    if (square && plan.a_block >= n) {
+        load(fa, size, a, n);
+        k.forward(fa.data(), plan.log, w.forward);
+        k.pointwise(fa.data(), fa.data(), size);
+        k.inverse(fa.data(), plan.log, w.inverse);
+        k.finish(fa.data(), acc, 2 * n - 1, scale);
+        return;
+    }
+    for (std::size_t ob = 0; ob < m; ob += plan.b_block) {
+        const std::size_t mb = std::min(plan.b_block, m - ob);
+        load(fb, size, b + ob, mb);
+        k.forward(fb.data(), plan.log, w.forward);
+        for (std::size_t oa = 0; oa < n; oa += plan.a_block) {
+            const std::size_t na = std::min(plan.a_block, n - oa);
+            load(fa, size, a + oa, na);
+            k.forward(fa.data(), plan.log, w.forward);
+            k.pointwise(fa.data(), fb.data(), size);
+            k.inverse(fa.data(), plan.log, w.inverse);
+            k.finish(fa.data(), acc + oa + ob, na + mb - 1, scale);
+        }
+    }
+}
+
+void column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                 std::int32_t* acc)
+{
+    if (std::min(n, m) < transform_threshold)
+        schoolbook_column_sums(a, n, b, m, acc);
+    else
+        transform_column_sums(a, n, b, m, acc);
+}
+
 }  // namespace bigint_detail
+
+namespace {
+
+std::size_t low_zero_cells(const std::vector<std::int32_t>& d)
+{
+    std::size_t z = 0;
+    while (z < d.size() && d[z] == 0)
+        ++z;
+    return z;
+}
+
+}  // namespace
 
 void BigInt::operator*=(const BigInt& other)
 {
     const std::size_t n = digits.size();
     const std::size_t m = other.digits.size();
     assert(n > 0 && m > 0 && "operands need a value");
+    // The cells this receiver gives up are kept for the next product's
+    // accumulator, so that a loop of products of one size allocates (and
+    // faults in) its storage once instead of every time.
+    thread_local std::vector<std::int32_t> spare;
     // One cell more than the longest product: the top cell only ever takes
     // carries, and normalize drops it.
     BigInt accumulator;
+    accumulator.digits.swap(spare);
     accumulator.digits.assign(n + m + 1, 0);
-    bigint_detail::schoolbook_column_sums(digits.data(), n, other.digits.data(), m,
-                                          accumulator.digits.data());
     accumulator.negative = negative != other.negative;
+
+    const std::size_t za = low_zero_cells(digits);
+    const std::size_t zb = low_zero_cells(other.digits);
+    if (za < n && zb < m) {  // otherwise a factor is zero and so is every column
+        const std::int32_t* a = digits.data() + za;
+        const std::int32_t* b = other.digits.data() + zb;
+        std::size_t na = n - za, nb = m - zb;
+        std::int32_t* acc = accumulator.digits.data() + za + zb;
+        if (std::min(na, nb) <= bigint_detail::column_term_limit) {
+            bigint_detail::column_sums(a, na, b, nb, acc);
+        } else {
+            // Column sums this long would pass the 32-bit cell: add up the
+            // normalized products of the longer operand with pieces of the
+            // shorter one instead. Each adds digits 0..9 to a cell.
+            if (na < nb) {
+                std::swap(a, b);
+                std::swap(na, nb);
+            }
+            const std::size_t piece = bigint_detail::column_term_limit;
+            BigInt partial;
+            for (std::size_t ob = 0; ob < nb; ob += piece) {
+                const std::size_t mb = std::min(piece, nb - ob);
+                partial.digits.assign(na + mb + 1, 0);
+                bigint_detail::column_sums(a, na, b + ob, mb, partial.digits.data());
+                partial.normalize();
+                for (std::size_t i = 0; i < partial.digits.size(); ++i)
+                    acc[ob + i] += partial.digits[i];
+            }
+        }
+    }
     accumulator.normalize();
     digits.swap(accumulator.digits);
     negative = accumulator.negative;
+    spare.swap(accumulator.digits);
+    spare.clear();
 }

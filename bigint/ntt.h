@@ -1,0 +1,92 @@
+// Number-theoretic transform over the prime p = 119 * 2^23 + 1, private to the
+// library. Residues are kept lazily in [0, 2p) between butterflies. A twiddle
+// w is applied by Shoup's method with its precomputed quotient
+// w' = floor(w 2^32 / p): for any x < 2^32, x w - floor(x w' / 2^32) p lies in
+// [0, 2p) and needs only the low and high halves of 32-bit products. The
+// pointwise products, of two variable residues, use Montgomery's reduction
+// with R = 2^32.
+//
+// Why one 30-bit prime is enough: a transform of length N = 2^k <= 2^23 (the
+// largest power of two dividing p - 1) multiplies operands whose lengths add up
+// to at most N + 1, so the shorter has at most 2^22 cells and every column sum
+// is at most 81 * 2^22 = 339,738,624 < p. The inverse transform therefore
+// yields each column sum itself, not just its residue.
+#ifndef BIGINT_NTT_H
+#define BIGINT_NTT_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace bigint_detail::ntt {
+
+inline constexpr std::uint32_t kP = 998244353;
+inline constexpr int kMaxLog = 23;
+
+// -p^-1 mod 2^32, by Newton's iteration x <- x (2 - p x), which doubles the
+// number of correct low bits each time (p x = 1 mod 2^3 for x = p).
+constexpr std::uint32_t negated_inverse()
+{
+    std::uint32_t x = kP;
+    for (int i = 0; i < 4; ++i)
+        x *= 2u - kP * x;
+    return 0u - x;
+}
+inline constexpr std::uint32_t kPNegInv = negated_inverse();
+static_assert(kP * (0u - kPNegInv) == 1u);
+
+// t R^-1 mod p, in [0, 2p), for t < 2^32 p (every product here: operands
+// below 4p and 2p, or 4p and p, stay below 8p^2 < 2^32 p).
+inline std::uint32_t reduce(std::uint64_t t)
+{
+    const std::uint32_t m = static_cast<std::uint32_t>(t) * kPNegInv;
+    return static_cast<std::uint32_t>((t + static_cast<std::uint64_t>(m) * kP) >> 32);
+}
+
+inline std::uint32_t mul(std::uint32_t a, std::uint32_t b)
+{
+    return reduce(static_cast<std::uint64_t>(a) * b);
+}
+
+// x w mod p in [0, 2p), for x < 2^32, w < p and wq = floor(w 2^32 / p).
+inline std::uint32_t mul_shoup(std::uint32_t x, std::uint32_t w, std::uint32_t wq)
+{
+    const auto q = static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) * wq) >> 32);
+    return x * w - q * kP;
+}
+
+// Twiddles for transforms up to 2^log: entry len + j (len a power of two below
+// 2^log, j < len) of `w` holds r^j mod p for r a primitive (2 len)-th root of
+// unity, and the same entry of `q` its Shoup quotient.
+struct Roots {
+    const std::uint32_t* w;
+    const std::uint32_t* q;
+};
+// The roots of the forward transform, and the inverse roots. Built once per
+// thread and grown when a longer transform is asked for.
+struct Twiddles {
+    Roots forward, inverse;
+};
+Twiddles twiddles(int log);
+
+// The kernels, in a scalar form and, where the processor has them, in AVX2.
+// forward: natural order in, bit-reversed out (decimation in frequency).
+// inverse: bit-reversed in, natural order out, scaled by N still.
+// Values enter and leave in [0, 2p).
+struct Kernels {
+    void (*forward)(std::uint32_t* a, int log, Roots r);
+    void (*inverse)(std::uint32_t* a, int log, Roots r);
+    void (*pointwise)(std::uint32_t* a, const std::uint32_t* b, std::size_t n);  // a = a b R^-1
+    // acc[i] += (a[i] k R^-1 mod p), fully reduced, for i < n.
+    void (*finish)(const std::uint32_t* a, std::int32_t* acc, std::size_t n, std::uint32_t k);
+};
+const Kernels& scalar_kernels();
+const Kernels* avx2_kernels();    // null where unavailable
+const Kernels* avx512_kernels();  // null where unavailable
+// The widest kernels the processor runs, unless `forced_kernels` names others
+// (tests run every set through the same cases).
+const Kernels& best_kernels();
+extern const Kernels* forced_kernels;
+
+}  // namespace bigint_detail::ntt
+
+#endif  // BIGINT_NTT_H
