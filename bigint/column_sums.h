@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tuning.h"
+
 namespace bigint_detail {
 
 // Each function adds to acc[k] the sum of a[j] * b[i] over i + j = k, for the
@@ -23,19 +25,9 @@ void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int
 void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                            std::size_t m, std::int32_t* acc);
 
-// The schoolbook below transform_threshold cells in the shorter operand, the
-// transforms from there on.
+// The schoolbook or the transforms, as the thresholds in tuning.h choose.
 void column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
                  std::int32_t* acc);
-
-// Shorter-operand length from which products use transforms.
-extern std::size_t transform_threshold;
-// log2 of the longest transform, at most 23 (the prime's limit).
-extern int transform_log_limit;
-// The longest shorter operand whose column sums, with their carries, fit a
-// 32-bit cell: 90 min(n, m) <= 2^31 - 1. Longer products are formed from
-// partial products of shorter pieces instead.
-extern std::size_t column_term_limit;
 
 }  // namespace bigint_detail
 

@@ -14,6 +14,7 @@
 // several decimal digits at a time. It gives the same quotient, remainder and
 // flags.
 #include "bigint.h"
+#include "tuning.h"
 
 #include <cassert>
 #include <cstddef>
@@ -21,15 +22,20 @@
 #include <limits>
 #include <vector>
 
+namespace bigint_detail {
+bool short_division = true;  // the same results, one pass instead of ten per digit
+}  // namespace bigint_detail
+
 namespace {
 
 using Cells = std::vector<std::int32_t>;
 constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
 
-// The magnitude of normal-form cells as a 64-bit value, when it fits.
+// The magnitude of normal-form cells as a 64-bit value, when it fits (and the
+// short division is enabled).
 bool fits_64(const Cells& d, std::uint64_t& v)
 {
-    if (d.size() > 20)
+    if (!bigint_detail::short_division || d.size() > 20)
         return false;
     v = 0;
     for (std::size_t i = d.size(); i-- > 0;) {

@@ -16,10 +16,13 @@
 
 namespace bigint_detail {
 
-// Measured with bench/ (square and product timings on both paths): the
-// transform wins from about this length of the shorter operand; within a few
-// percent of the best from 48 to 96 cells on the machines tried.
-std::size_t transform_threshold = 64;
+// Measured with bench/ (BM_Columns*: both methods at the same lengths): on
+// balanced operands the transform wins from about 60 cells (64 x 64: 1.30 us
+// against 1.44 us), on unbalanced ones much earlier (32 x 4000: 20 us against
+// 47 us). Hence two conditions: a shorter operand of at least 24 cells, and a
+// product of the lengths of at least 64 * 64.
+std::size_t transform_threshold = 24;
+std::size_t transform_area = 64 * 64;
 int transform_log_limit = ntt::kMaxLog;
 // floor((2^31 - 1) / 90): column sums of at most 81 L plus carries below 9 L.
 std::size_t column_term_limit = 23860929;
@@ -77,7 +80,7 @@ struct Plan {
 // block, inverse of the product); a square in one block needs two in all.
 Plan choose_plan(std::size_t n, std::size_t m, bool square)
 {
-    const int top = std::min(transform_log_limit, ceil_log2(n + m - 1));
+    const int top = std::max(1, std::min(transform_log_limit, ceil_log2(n + m - 1)));
     Plan best{top, 0, 0};
     double best_cost = -1;
     for (int log = top; log >= 1; --log) {
@@ -165,7 +168,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
 void column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
                  std::int32_t* acc)
 {
-    if (std::min(n, m) < transform_threshold)
+    if (std::min(n, m) < transform_threshold || n * m < transform_area)
         schoolbook_column_sums(a, n, b, m, acc);
     else
         transform_column_sums(a, n, b, m, acc);

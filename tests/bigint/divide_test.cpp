@@ -1,4 +1,6 @@
 #include "bigint_probe.h"
+#include "random_operands.h"
+#include "tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +93,69 @@ TEST(Modulo, KeepsTheDividendsSign)
         ASSERT_TRUE(x.modulo(b));
         EXPECT_EQ(decimal(x), std::to_string(c.r)) << c.a << " mod " << c.b;
     }
+}
+
+namespace {
+
+struct LongDivisionOnly {
+    LongDivisionOnly() { bigint_detail::short_division = false; }
+    ~LongDivisionOnly() { bigint_detail::short_division = true; }
+};
+
+}  // namespace
+
+// The one-pass short division against the long division, for every divisor
+// length up to the 64-bit limit and both signs.
+TEST(ShortDivision, AgreesWithTheLongDivision)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
+    RandomOperands rnd(seed);
+    std::vector<std::string> divisors = {"1", "2", "16", "999999999999", "1000000000000",
+                                         "18446744073709551615", "18446744073709551616",
+                                         "1844674407370955161", "1844674407370955162"};
+    for (std::size_t len = 1; len <= 20; ++len)
+        for (int k = 0; k < 6; ++k)
+            divisors.push_back(rnd.digits(len));
+    for (const std::string& dt : divisors) {
+        for (int k = 0; k < 8; ++k) {
+            std::string at = rnd.digits(rnd.length(1, 300));
+            std::string bt = dt;
+            if (k & 1)
+                at.insert(at.begin(), '-');
+            if (k & 2)
+                bt.insert(bt.begin(), '-');
+            SCOPED_TRACE(at + " / " + bt);
+            const BigInt a = from_decimal(at), b = from_decimal(bt);
+            BigInt q_short, r_short, q_long, r_long, m_short, m_long;
+            q_short = a;
+            ASSERT_TRUE(q_short.divide(b, r_short));
+            m_short = a;
+            ASSERT_TRUE(m_short.modulo(b));
+            {
+                LongDivisionOnly long_only;
+                q_long = a;
+                ASSERT_TRUE(q_long.divide(b, r_long));
+                m_long = a;
+                ASSERT_TRUE(m_long.modulo(b));
+            }
+            EXPECT_TRUE(q_short == q_long) << decimal(q_short) << " vs " << decimal(q_long);
+            EXPECT_TRUE(r_short == r_long) << decimal(r_short) << " vs " << decimal(r_long);
+            EXPECT_TRUE(m_short == m_long);
+            EXPECT_TRUE(m_short == r_short);
+        }
+    }
+}
+
+TEST(ShortDivision, TheLongDivisionStillPassesTheTable)
+{
+    LongDivisionOnly long_only;
+    BigInt x = from_decimal("100000000000000000000"), b = from_decimal("999999999999"), r;
+    ASSERT_TRUE(x.divide(b, r));
+    EXPECT_EQ(decimal(x), "100000000");
+    EXPECT_EQ(decimal(r), "100000000");
+    BigInt y = from_decimal("-15"), five = from_int(5), r2;
+    ASSERT_TRUE(y.divide(five, r2));
+    EXPECT_EQ(decimal(y), "-3");
+    EXPECT_EQ(decimal(r2), "-0");
 }
