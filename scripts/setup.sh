@@ -2,7 +2,7 @@
 # Installs, with apt-get and only when missing, what building and testing need.
 # Usage: setup.sh [PACKAGE...]   (extra Debian packages wanted by the caller)
 set -euo pipefail
-wanted=(cmake g++ make libgtest-dev "$@")
+wanted=(cmake g++ make libgtest-dev libgmp-dev "$@")
 missing=()
 for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,56 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test, stage by stage; stops at the first
+# failing stage.
+#   1. unit and end-to-end tests (Release build, CTest)
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   3. the end-to-end cases under valgrind memcheck
+#   4. each libFuzzer target for a bounded time (FACTPOW_FUZZ_SECONDS, default 45)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -DFACTPOW_BUILD_TESTS=ON
-cmake --build build -j
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+bash scripts/setup.sh clang libclang-rt-14-dev valgrind
+jobs=$(nproc)
+
+stage() { printf '\n=== %s\n' "$*"; }
+
+stage "unit and end-to-end tests"
+cmake -S . -B build -DFACTPOW_BUILD_TESTS=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+stage "sanitizers: address and undefined behaviour"
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+stage "valgrind memcheck over the end-to-end cases"
+bash tests/e2e/run.sh build/app/factpow \
+    valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect
+
+stage "fuzzing"
+CXX=clang++ cmake -S fuzz -B build-fuzz >/dev/null
+cmake --build build-fuzz -j "$jobs"
+seconds=${FACTPOW_FUZZ_SECONDS:-45}
+pids=()
+for target in text arithmetic dialogue; do
+    corpus=build-fuzz/corpus-$target
+    mkdir -p "$corpus"
+    ./build-fuzz/fuzz_$target -max_total_time="$seconds" -max_len=2048 -timeout=20 \
+        -artifact_prefix=build-fuzz/crash-$target- "$corpus" fuzz/corpus/$target \
+        >build-fuzz/$target.log 2>&1 &
+    pids+=($!)
+done
+failed=0
+for i in 0 1 2; do
+    target=$(echo text arithmetic dialogue | cut -d' ' -f$((i + 1)))
+    if wait "${pids[$i]}"; then
+        echo "fuzz_$target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' build-fuzz/$target.log)"
+    else
+        failed=1
+        echo "fuzz_$target: FINDING"
+        tail -40 build-fuzz/$target.log
+    fi
+done
+[ "$failed" = 0 ] && echo "fuzzing: 3 passed, 0 failed" || { echo "fuzzing: failed"; exit 1; }

@@ -23,9 +23,13 @@ names=()
 # its output up to the timing line must be EXPECTED; TIMED says whether a
 # timing line must follow (completed runs) or nothing may (refused runs).
 case_() {
-    local name=$1 input=$2 expected=$3 status=$4 timed=$5
+    printf '%b' "$2" >"$work/$1.in"
+    run_case "$@"
+}
+# run_case NAME - EXPECTED STATUS TIMED: the same with $work/NAME.in made already.
+run_case() {
+    local name=$1 expected=$3 status=$4 timed=$5
     names+=("$name")
-    printf '%b' "$input" >"$work/$name.in"
     printf '%s' "$expected" >"$work/$name.want"
     echo "$status $timed" >"$work/$name.meta"
     (
@@ -48,6 +52,11 @@ case_ end_after_n1 "5" "$P1$P2$E" 1 no
 case_ end_after_n2 "5 2 " "$P1$P2$P3$E" 1 no
 case_ end_after_refusal "5 2 1000000000000" "$P1$P2$P3$E$P3$E" 1 no
 case_ binary '\x01\xff\x80 \0000 7 7 7' "$P1$E$P1$E$P1$P2$P3. . . "$'\n6\n' 0 yes
+
+# A token of four million bytes for n3: read whole, and refused by its value;
+# then one of three million zeros before 42, accepted as 42.
+{ printf '5 2 '; head -c 4000000 /dev/zero | tr '\0' '9'; printf ' '; head -c 3000000 /dev/zero | tr '\0' '0'; printf '42\n'; } >"$work/huge_token.in"
+run_case huge_token - "$P1$P2$P3$E$P3. . "$'\n34\n' 0 yes
 
 # Standard input closed, and standard output on a full device.
 names+=(stdin_closed)

@@ -1,0 +1,108 @@
+// Arithmetic identities on fuzzed operands: a = q b + r with |r| < |b| and the
+// remainder's flag; (a + b) - b = a; products on both paths agree.
+#include "bigint.h"
+#include "tuning.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+// Decimal text from bytes: the first byte's low bit is the sign, the others
+// are digits (mod 10), a byte 0xff ends the operand.
+std::string operand(const std::uint8_t*& p, const std::uint8_t* end, std::size_t limit)
+{
+    std::string s;
+    if (p == end)
+        return "0";
+    if (*p++ & 1)
+        s.push_back('-');
+    while (p != end && *p != 0xff && s.size() < limit)
+        s.push_back(static_cast<char>('0' + *p++ % 10));
+    if (p != end)
+        ++p;
+    if (s.empty() || s == "-")
+        s.push_back('0');
+    return s;
+}
+
+std::string text(const BigInt& x)
+{
+    std::ostringstream out;
+    x.print(out, false);
+    return out.str();
+}
+
+std::string magnitude(const BigInt& x)
+{
+    const std::string t = text(x);
+    return t[0] == '-' ? t.substr(1) : t;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::uint8_t* p = data;
+    const std::uint8_t* end = data + size;
+    BigInt a, b;
+    check(a.parse(operand(p, end, 2000), false));
+    check(b.parse(operand(p, end, 300), false));
+
+    // (a + b) - b has the magnitude of a.
+    BigInt x;
+    x = a;
+    x += b;
+    x -= b;
+    check(magnitude(x) == magnitude(a));
+
+    // Products: the default path, the transform forced, the schoolbook only.
+    BigInt product;
+    product = a;
+    product *= b;
+    const auto threshold = bigint_detail::transform_threshold;
+    const auto area = bigint_detail::transform_area;
+    bigint_detail::transform_threshold = 1;
+    bigint_detail::transform_area = 0;
+    BigInt by_transform;
+    by_transform = a;
+    by_transform *= b;
+    bigint_detail::transform_threshold = ~std::size_t{0};
+    BigInt by_schoolbook;
+    by_schoolbook = a;
+    by_schoolbook *= b;
+    bigint_detail::transform_threshold = threshold;
+    bigint_detail::transform_area = area;
+    check(product == by_transform && product == by_schoolbook);
+    check(product.is_negative() == (a.is_negative() != b.is_negative()));
+
+    // a = q b + r, |r| < |b|, r with a's flag; a zero divisor is refused.
+    BigInt q, r;
+    q = a;
+    BigInt zero;
+    zero.assign(0);
+    if (!b.greater_magnitude(zero, false)) {
+        check(!q.divide(b, r) && q == a);
+        return 0;
+    }
+    check(q.divide(b, r));
+    check(b.greater_magnitude(r, false));
+    check(r.is_negative() == a.is_negative());
+    BigInt back;
+    back = q;
+    back *= b;
+    back += r;
+    check(magnitude(back) == magnitude(a));
+    BigInt m;
+    m = a;
+    check(m.modulo(b) && m == r);
+    return 0;
+}

@@ -1,0 +1,75 @@
+// Decimal and hexadecimal parse, then print: a refused text leaves the value
+// as it was, an accepted one prints back in canonical form.
+#include "bigint.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+// The canonical text of an accepted one: sign kept, leading zeros dropped,
+// hexadecimal in upper case.
+std::string canonical(const std::string& text, bool hex)
+{
+    const std::size_t start = text[0] == '-' ? 1 : 0;
+    std::size_t first = start;
+    while (first + 1 < text.size() && text[first] == '0')
+        ++first;
+    std::string out = text.substr(0, start) + text.substr(first);
+    if (hex) {
+        for (char& c : out) {
+            if (c >= 'a' && c <= 'f')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+bool acceptable(const std::string& text, bool hex)
+{
+    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (start == text.size())
+        return false;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool digit = (c >= '0' && c <= '9')
+                           || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        if (!digit)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool hex = (data[0] & 1) != 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (hex && text.size() > 600)
+        return 0;  // the hexadecimal base is quadratic; long texts only slow the search
+    BigInt x;
+    x.assign(-12345);
+    const bool ok = x.parse(text, hex);
+    check(ok == acceptable(text, hex));
+    std::ostringstream out;
+    x.print(out, hex);
+    if (!ok) {
+        check(out.str() == (hex ? "-3039" : "-12345"));
+        return 0;
+    }
+    check(out.str() == canonical(text, hex));
+    BigInt y;
+    check(y.parse(out.str(), hex) && y == x);
+    return 0;
+}

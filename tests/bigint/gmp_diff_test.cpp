@@ -1,0 +1,202 @@
+// Differential test against GMP: every operation on random operands, the
+// magnitudes compared with GMP's and the flags with the sign rules, which
+// GMP (having one zero) does not know. FACTPOW_SEED changes the seed.
+#include "bigint_probe.h"
+#include "random_operands.h"
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A GMP integer from our decimal text ("-0" becomes 0).
+class Mpz {
+public:
+    Mpz() { mpz_init(v_); }
+    explicit Mpz(const std::string& text) : Mpz() { mpz_set_str(v_, text.c_str(), 10); }
+    ~Mpz() { mpz_clear(v_); }
+    Mpz(const Mpz&) = delete;
+    Mpz& operator=(const Mpz&) = delete;
+    mpz_ptr get() { return v_; }
+    mpz_srcptr get() const { return v_; }
+
+    std::string magnitude(int base) const
+    {
+        mpz_t m;
+        mpz_init(m);
+        mpz_abs(m, v_);
+        std::unique_ptr<char, void (*)(void*)> s(mpz_get_str(nullptr, base, m), std::free);
+        mpz_clear(m);
+        std::string t(s.get());
+        for (char& c : t)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    }
+    int sign() const { return mpz_sgn(v_); }
+
+private:
+    mpz_t v_;
+};
+
+std::string magnitude_of(const std::string& text) { return text[0] == '-' ? text.substr(1) : text; }
+
+// Checks value and flag: the magnitude is GMP's, and a nonzero result has the
+// flag of GMP's sign; `flag` is the flag the sign rules give.
+void expect_value(const BigInt& got, const Mpz& want, bool flag, const std::string& what)
+{
+    EXPECT_EQ(magnitude_of(decimal(got)), want.magnitude(10)) << what;
+    EXPECT_EQ(got.is_negative(), flag) << what << " (flag)";
+    if (want.sign() != 0) {
+        EXPECT_EQ(got.is_negative(), want.sign() < 0) << what << " (sign)";
+    }
+}
+
+class Differential : public ::testing::Test {
+protected:
+    void SetUp() override { seed_ = test_seed(); }
+    std::string trace() const { return "FACTPOW_SEED=" + std::to_string(seed_); }
+
+    // An operand of about `high` digits at most: lengths spread over the
+    // orders of magnitude, a fifth of them zeros of either sign.
+    std::string operand(RandomOperands& rnd, std::size_t high)
+    {
+        const std::size_t pick = rnd.length(0, 9);
+        if (pick == 0)
+            return rnd.length(0, 1) == 0 ? "0" : "-0";
+        std::size_t n = 1;
+        const std::size_t decades = rnd.length(0, 5);
+        for (std::size_t k = 0; k < decades; ++k)
+            n *= 10;
+        n = std::min(high, rnd.length(1, n));
+        return rnd.signed_text(n);
+    }
+
+    std::uint64_t seed_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Differential, AdditionSubtractionAndComparison)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(seed_);
+    for (int k = 0; k < 600; ++k) {
+        const std::string at = operand(rnd, 100000);
+        // Half of the pairs share a length, so equal and near magnitudes occur.
+        const std::string bt = k % 2 == 0 ? operand(rnd, 100000)
+                                          : (rnd.length(0, 1) ? "-" : "") + magnitude_of(at);
+        SCOPED_TRACE(at.substr(0, 40) + " , " + bt.substr(0, 40));
+        const BigInt a = from_decimal(at), b = from_decimal(bt);
+        const Mpz ma(at), mb(bt);
+        const int cmp = mpz_cmpabs(ma.get(), mb.get());
+        EXPECT_EQ(a.greater_magnitude(b, false), cmp > 0);
+        EXPECT_EQ(a.greater_magnitude(b, true), cmp >= 0);
+        EXPECT_EQ(a == b, cmp == 0 && a.is_negative() == b.is_negative());
+
+        BigInt x;
+        x = a;
+        x += b;
+        Mpz sum;
+        mpz_add(sum.get(), ma.get(), mb.get());
+        const bool sum_flag = a.is_negative() == b.is_negative() ? a.is_negative()
+                              : cmp > 0                          ? a.is_negative()
+                              : cmp == 0                         ? false
+                                                                 : b.is_negative();
+        expect_value(x, sum, sum_flag, "a + b");
+
+        x = a;
+        x -= b;
+        Mpz difference;
+        mpz_sub(difference.get(), ma.get(), mb.get());
+        const bool same = cmp == 0 && a.is_negative() == b.is_negative();
+        const bool difference_flag = same                                 ? false
+                                     : a.is_negative() != b.is_negative() ? a.is_negative()
+                                     : cmp > 0                            ? a.is_negative()
+                                                                          : !a.is_negative();
+        expect_value(x, difference, difference_flag, "a - b");
+    }
+}
+
+TEST_F(Differential, Multiplication)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(seed_ + 1);
+    for (int k = 0; k < 250; ++k) {
+        const std::string at = operand(rnd, 100000), bt = operand(rnd, 100000);
+        SCOPED_TRACE(std::to_string(at.size()) + " x " + std::to_string(bt.size()));
+        const BigInt a = from_decimal(at), b = from_decimal(bt);
+        const Mpz ma(at), mb(bt);
+        BigInt x;
+        x = a;
+        x *= b;
+        Mpz p;
+        mpz_mul(p.get(), ma.get(), mb.get());
+        expect_value(x, p, a.is_negative() != b.is_negative(), "a * b");
+        x = a;
+        x *= x;
+        mpz_mul(p.get(), ma.get(), ma.get());
+        expect_value(x, p, false, "a * a");
+    }
+}
+
+TEST_F(Differential, DivisionAndModulo)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(seed_ + 2);
+    for (int k = 0; k < 500; ++k) {
+        // The long division costs ten additions per quotient digit, so long
+        // divisors come with dividends of a few thousand digits.
+        const std::string bt = operand(rnd, k % 3 == 0 ? 2000 : 25);
+        const std::string at = operand(rnd, bt.size() > 30 ? 4000 : 100000);
+        SCOPED_TRACE(at.substr(0, 40) + " / " + bt.substr(0, 40));
+        const BigInt a = from_decimal(at), b = from_decimal(bt);
+        const Mpz ma(at), mb(bt);
+        BigInt q, r, m;
+        q = a;
+        m = a;
+        if (mb.sign() == 0) {
+            r.assign(7);
+            EXPECT_FALSE(q.divide(b, r));
+            EXPECT_FALSE(m.modulo(b));
+            EXPECT_TRUE(q == a);
+            EXPECT_TRUE(m == a);
+            EXPECT_EQ(decimal(r), "7");
+            continue;
+        }
+        ASSERT_TRUE(q.divide(b, r));
+        ASSERT_TRUE(m.modulo(b));
+        Mpz mq, mr;
+        mpz_tdiv_qr(mq.get(), mr.get(), ma.get(), mb.get());
+        expect_value(q, mq, mq.sign() != 0 && a.is_negative() != b.is_negative(), "a / b");
+        expect_value(r, mr, a.is_negative(), "a % b");
+        expect_value(m, mr, a.is_negative(), "a mod b");
+    }
+}
+
+TEST_F(Differential, DecimalAndHexadecimalText)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(seed_ + 3);
+    for (int k = 0; k < 300; ++k) {
+        const std::string text = operand(rnd, k % 4 == 0 ? 100000 : 1500);
+        const BigInt x = from_decimal(text);
+        const Mpz mx(text);
+        const std::string sign = x.is_negative() ? "-" : "";
+        EXPECT_EQ(decimal(x), sign + mx.magnitude(10));
+        if (text.size() > 1500)
+            continue;  // the hexadecimal base is quadratic in decimal cells
+        const std::string hex = hexadecimal(x);
+        EXPECT_EQ(hex, sign + mx.magnitude(16));
+        // Lower case, leading zeros: read back to the same value and flag.
+        std::string lower = hex;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        lower.insert(x.is_negative() ? 1 : 0, "000");
+        BigInt y;
+        ASSERT_TRUE(y.parse(lower, true));
+        EXPECT_TRUE(y == x) << lower.substr(0, 40);
+    }
+}
