@@ -129,7 +129,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
     }
     const Plan plan = choose_plan(n, m, square);
     const std::size_t size = std::size_t{1} << plan.log;
-    const ntt::Twiddles w = ntt::twiddles(plan.log);
+    const ntt::Roots w = ntt::twiddles(plan.log);
     const ntt::Kernels& k = ntt::best_kernels();
     // mont(N c R^-1, N^-1 R^2) = c: undoes the inverse's factor N and the
     // R^-1 of the pointwise Montgomery product.
@@ -144,22 +144,24 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
 
     if (square && plan.a_block >= n) {
         load(fa, size, a, n);
-        k.forward(fa.data(), plan.log, w.forward);
+        k.forward(fa.data(), plan.log, w);
         k.pointwise(fa.data(), fa.data(), size);
-        k.inverse(fa.data(), plan.log, w.inverse);
+        k.inverse(fa.data(), plan.log, w);
+        std::reverse(fa.data() + 1, fa.data() + size);
         k.finish(fa.data(), acc, 2 * n - 1, scale);
         return;
     }
     for (std::size_t ob = 0; ob < m; ob += plan.b_block) {
         const std::size_t mb = std::min(plan.b_block, m - ob);
         load(fb, size, b + ob, mb);
-        k.forward(fb.data(), plan.log, w.forward);
+        k.forward(fb.data(), plan.log, w);
         for (std::size_t oa = 0; oa < n; oa += plan.a_block) {
             const std::size_t na = std::min(plan.a_block, n - oa);
             load(fa, size, a + oa, na);
-            k.forward(fa.data(), plan.log, w.forward);
+            k.forward(fa.data(), plan.log, w);
             k.pointwise(fa.data(), fb.data(), size);
-            k.inverse(fa.data(), plan.log, w.inverse);
+            k.inverse(fa.data(), plan.log, w);
+            std::reverse(fa.data() + 1, fa.data() + size);
             k.finish(fa.data(), acc + oa + ob, na + mb - 1, scale);
         }
     }

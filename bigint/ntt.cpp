@@ -23,12 +23,20 @@ std::uint32_t power_mod(std::uint32_t b, std::uint32_t e)
 
 struct TwiddleStore {
     int log = 0;
-    std::vector<std::uint32_t> forward{0}, forward_q{0}, inverse{0}, inverse_q{0};
+    std::vector<std::uint32_t> w{0}, q{0};
 };
 
+// floor(w 2^32 / p) for w < p: a double-precision estimate, off by at most
+// one either way, corrected with the exact remainder w 2^32 - q p.
 std::uint32_t shoup_quotient(std::uint32_t w)
 {
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(w) << 32) / kP);
+    const std::uint64_t top = static_cast<std::uint64_t>(w) << 32;
+    auto q = static_cast<std::uint64_t>(static_cast<double>(w) * (4294967296.0 / kP));
+    if (q * kP > top)
+        --q;
+    else if (top - q * kP >= kP)
+        ++q;
+    return static_cast<std::uint32_t>(q);
 }
 
 // a + b and a - b for a, b in [0, 2p), back in [0, 2p).
@@ -95,32 +103,44 @@ void finish_scalar(const std::uint32_t* a, std::int32_t* acc, std::size_t n, std
 
 }  // namespace
 
-Twiddles twiddles(int log)
+Roots twiddles(int log)
 {
     assert(log >= 0 && log <= kMaxLog && "transform longer than the prime allows");
     thread_local TwiddleStore store;
     if (log > store.log) {
         const std::size_t size = std::size_t{1} << log;
-        for (auto* v : {&store.forward, &store.forward_q, &store.inverse, &store.inverse_q})
-            v->resize(size);
-        // Levels are independent, so growing only adds the new ones.
-        for (std::size_t len = std::size_t{1} << store.log; len < size; len <<= 1) {
-            const std::uint32_t root = power_mod(kGenerator, static_cast<std::uint32_t>((kP - 1) / (2 * len)));
-            const std::uint32_t inv = power_mod(root, kP - 2);
-            std::uint64_t f = 1, g = 1;
+        store.w.resize(size);
+        store.q.resize(size);
+        // The top level, len = size / 2, by eight interleaved chains of
+        // products (entry j + 8 is entry j times r^8), so that the products'
+        // latencies overlap.
+        const std::size_t top = size / 2;
+        const std::uint32_t root = power_mod(kGenerator, static_cast<std::uint32_t>((kP - 1) / size));
+        std::uint32_t* w = store.w.data();
+        std::uint32_t* q = store.q.data();
+        std::uint32_t f = 1;
+        for (std::size_t j = 0; j < top && j < 8; ++j) {
+            w[top + j] = f;
+            f = static_cast<std::uint32_t>(static_cast<std::uint64_t>(f) * root % kP);
+        }
+        const std::uint32_t step = f, step_q = shoup_quotient(f);  // r^8
+        for (std::size_t j = 8; j < top; ++j) {
+            const std::uint32_t v = mul_shoup(w[top + j - 8], step, step_q);
+            w[top + j] = v >= kP ? v - kP : v;
+        }
+        for (std::size_t j = 0; j < top; ++j)
+            q[top + j] = shoup_quotient(w[top + j]);
+        // Below it, a primitive (2 len)-th root is the square of a (4 len)-th
+        // one, so level len is every other entry of level 2 len.
+        for (std::size_t len = top / 2; len >= 1; len /= 2) {
             for (std::size_t j = 0; j < len; ++j) {
-                store.forward[len + j] = static_cast<std::uint32_t>(f);
-                store.forward_q[len + j] = shoup_quotient(static_cast<std::uint32_t>(f));
-                store.inverse[len + j] = static_cast<std::uint32_t>(g);
-                store.inverse_q[len + j] = shoup_quotient(static_cast<std::uint32_t>(g));
-                f = f * root % kP;
-                g = g * inv % kP;
+                w[len + j] = w[2 * len + 2 * j];
+                q[len + j] = q[2 * len + 2 * j];
             }
         }
         store.log = log;
     }
-    return {{store.forward.data(), store.forward_q.data()},
-            {store.inverse.data(), store.inverse_q.data()}};
+    return {store.w.data(), store.q.data()};
 }
 
 const Kernels& scalar_kernels()

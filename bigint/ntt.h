@@ -61,16 +61,15 @@ struct Roots {
     const std::uint32_t* w;
     const std::uint32_t* q;
 };
-// The roots of the forward transform, and the inverse roots. Built once per
-// thread and grown when a longer transform is asked for.
-struct Twiddles {
-    Roots forward, inverse;
-};
-Twiddles twiddles(int log);
+// The roots, built once per thread and grown when a longer transform is
+// asked for. Both directions use them (see `inverse` below).
+Roots twiddles(int log);
 
 // The kernels, in a scalar form and, where the processor has them, in AVX2.
 // forward: natural order in, bit-reversed out (decimation in frequency).
-// inverse: bit-reversed in, natural order out, scaled by N still.
+// inverse: bit-reversed in, natural order out, with the forward roots: since
+// sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), so
+// the caller reads entries 1 .. N-1 in reverse. One table serves both ways.
 // Values enter and leave in [0, 2p).
 struct Kernels {
     void (*forward)(std::uint32_t* a, int log, Roots r);
