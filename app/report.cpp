@@ -6,9 +6,17 @@
 
 namespace {
 
-// PRId64 is the platform's own conversion of a signed 64-bit integer: "I64d"
-// with the Windows C runtime, "ld" or "lld" with glibc.
+// The conversion of a signed 64-bit integer: "%I64d" with the Windows C
+// runtime, the platform's PRId64 ("ld" or "lld") elsewhere.
+#if defined(_WIN32)
+constexpr const char kReportFormat[] = "Elapse time is %f minutes (%I64d cycles)\n";
+// Both Windows runtimes (msvcrt and MinGW's own stdio) know "I64"; GCC's
+// format check, judging by ISO C, does not.
+#pragma GCC diagnostic ignored "-Wformat"
+#pragma GCC diagnostic ignored "-Wformat-extra-args"
+#else
 constexpr const char kReportFormat[] = "Elapse time is %f minutes (%" PRId64 " cycles)\n";
+#endif
 
 // Seconds become minutes by a multiplication with the double nearest 1/60,
 // not by a division by 60: the two can differ in the last bit.

@@ -5,6 +5,9 @@
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   3. the end-to-end cases under valgrind memcheck
 #   4. each libFuzzer target for a bounded time (FACTPOW_FUZZ_SECONDS, default 45)
+#   5. the 32-bit Windows build and its tests under Wine, where the MinGW cross
+#      compiler and Wine are installed (.ci/run installs them); skipped, and
+#      said so, elsewhere
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh clang libclang-rt-14-dev valgrind
@@ -54,3 +57,15 @@ for i in 0 1 2; do
     fi
 done
 [ "$failed" = 0 ] && echo "fuzzing: 3 passed, 0 failed" || { echo "fuzzing: failed"; exit 1; }
+
+stage "32-bit Windows build under Wine"
+if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
+    export WINEDEBUG=-all
+    wineboot --init >/dev/null 2>&1 || true  # the first start creates the prefix
+    cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake \
+        >/dev/null
+    cmake --build build-windows -j "$jobs"
+    ctest --test-dir build-windows --output-on-failure -j "$jobs"
+else
+    echo "SKIPPED: the Windows stage needs g++-mingw-w64-i686 and wine (bash .ci/run installs them)"
+fi
