@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 
 BigInt& BigInt::operator=(const BigInt& other)
@@ -46,20 +47,26 @@ inline Int floor_divide(Int t, Unsigned b, Int& rest)
     return q;
 }
 
-// Writes r in 0..99999999 as eight decimal cells, least significant first.
-// The divisions are by multiplication with scaled reciprocals, each exact on
-// the range it is used for: x / 10 = (x * 205) >> 11 for x < 1029, and
-// x / 100 = (x * 5243) >> 19 for x < 43699.
+// Writes r in 0..99999999 as eight decimal cells, least significant first,
+// with few multiplications (the scalar multiplier bounds this loop): the
+// quotients are formed for several fields of one 64-bit word at once.
+//  - r = 10^4 a + b; the word x holds b in bits 0..31 and a in bits 32..63.
+//  - x * 5243 >> 19 divides both fields by 100 (exact for v < 43699, and each
+//    product v * 5243 < 2^26 stays inside its field); the mask drops what the
+//    shift brings down from the upper field.
+//  - The four results below 100 go to 16-bit fields, and y * 103 >> 10
+//    divides each by 10 (exact for v < 100; v * 103 < 2^14).
+//  - Units and tens then interleave into the eight bytes d0 .. d7.
 inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 {
-    const std::uint32_t hi = r / 10000, lo = r - hi * 10000;
-    const std::uint32_t parts[4] = {lo - ((lo * 5243) >> 19) * 100, (lo * 5243) >> 19,
-                                    hi - ((hi * 5243) >> 19) * 100, (hi * 5243) >> 19};
-    for (int k = 0; k < 4; ++k) {
-        const std::uint32_t tens = (parts[k] * 205) >> 11;
-        d[2 * k] = static_cast<std::int32_t>(parts[k] - tens * 10);
-        d[2 * k + 1] = static_cast<std::int32_t>(tens);
-    }
+    const std::uint64_t a = r / 10000, b = r - a * 10000;
+    const std::uint64_t x = b | (a << 32);
+    const std::uint64_t hundreds = ((x * 5243) >> 19) & 0x0000007F0000007FULL;
+    const std::uint64_t y = (x - hundreds * 100) | (hundreds << 16);
+    const std::uint64_t tens = ((y * 103) >> 10) & 0x000F000F000F000FULL;
+    const std::uint64_t bytes = (y - tens * 10) | (tens << 8);
+    for (int k = 0; k < 8; ++k)
+        d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
 }
 
 }  // namespace
@@ -76,8 +83,9 @@ inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 // only those. On 64-bit targets eight cells are settled per step in base 10^8
 // (t stays below 11,111,111 * 2^31 plus a carry, inside 64 bits), which makes
 // the carry chain, the loop's critical path, an eighth as long.
-// Bounds: a cell of a product's column sums never exceeds 90 L (L <= 23,860,929,
-// the shorter operand's length), so cell + carry fits a 32-bit int.
+// Bounds: a cell of a product's column sums never exceeds 81 L plus a carry
+// below 9 L (L <= 23,860,929, the shorter operand's length); the carry itself
+// is kept in 64 bits, so any cells of 32 bits are settled exactly.
 void BigInt::normalize()
 {
     assert(!digits.empty() && "normalize needs at least one cell");
@@ -94,11 +102,12 @@ void BigInt::normalize()
         }
         if constexpr (sizeof(std::size_t) >= 8) {
             if (j + 8 <= n) {
-                // Formed apart from the carry, off the critical path.
-                std::int64_t t = carry;
-                std::int64_t scale = 1;
-                for (std::size_t k = 0; k < 8; ++k, scale *= 10)
-                    t += scale * d[j + k];
+                // Horner's rule (times ten by shifts and adds), apart from
+                // the carry so that it stays off the critical path.
+                std::int64_t t = 0;
+                for (std::size_t k = 8; k-- > 0;)
+                    t = t * 10 + d[j + k];
+                t += carry;
                 std::int64_t rest;
                 carry = floor_divide<std::int64_t, std::uint64_t>(t, 100000000, rest);
                 put_eight_digits(d + j, static_cast<std::uint32_t>(rest));
@@ -106,10 +115,16 @@ void BigInt::normalize()
                 continue;
             }
         }
-        std::int32_t rest;
-        carry = floor_divide<std::int32_t, std::uint32_t>(static_cast<std::int32_t>(d[j] + carry),
-                                                          10u, rest);
-        d[j] = rest;
+        const std::int64_t t = d[j] + carry;
+        if (t >= INT32_MIN && t <= INT32_MAX) {  // 32-bit division: cheap on 32-bit targets too
+            std::int32_t rest;
+            carry = floor_divide<std::int32_t, std::uint32_t>(static_cast<std::int32_t>(t), 10u, rest);
+            d[j] = rest;
+        } else {
+            std::int64_t rest;
+            carry = floor_divide<std::int64_t, std::uint64_t>(t, 10u, rest);
+            d[j] = static_cast<std::int32_t>(rest);
+        }
         ++j;
     }
     assert(carry >= 0 && "normalize needs a number that is not negative");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 using Cells = std::vector<std::int32_t>;
 
@@ -111,4 +112,55 @@ TEST(IsEven, ReadsTheLowestCell)
         EXPECT_TRUE([&] { BigInt x; x.assign(v); return x.is_even(); }()) << v;
     for (int v : {7, -3, 1, 2147483647})
         EXPECT_FALSE([&] { BigInt x; x.assign(v); return x.is_even(); }()) << v;
+}
+
+namespace {
+
+// Normal form the slow way: one cell at a time with a 64-bit carry.
+Cells reference_normal_form(Cells c)
+{
+    std::int64_t carry = 0;
+    for (auto& cell : c) {
+        std::int64_t t = cell + carry;
+        carry = t / 10;
+        cell = static_cast<std::int32_t>(t % 10);
+        if (cell < 0) {
+            cell += 10;
+            --carry;
+        }
+    }
+    while (carry > 0) {
+        c.push_back(static_cast<std::int32_t>(carry % 10));
+        carry /= 10;
+    }
+    while (c.size() > 1 && c.back() == 0)
+        c.pop_back();
+    return c;
+}
+
+}  // namespace
+
+TEST(Normalize, MatchesTheCellByCellPassOnLargeCells)
+{
+    // Column sums as products leave them (up to 90 L), runs of cells already
+    // in range, borrows, and lengths around the eight-cell steps.
+    std::mt19937 engine(20261220);
+    for (int k = 0; k < 3000; ++k) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 40)(engine);
+        const int kind = k % 4;
+        Cells c(n);
+        for (auto& cell : c) {
+            switch (kind) {
+            case 0: cell = std::uniform_int_distribution<std::int32_t>(0, 2000000000)(engine); break;
+            case 1: cell = std::uniform_int_distribution<std::int32_t>(0, 18)(engine); break;
+            case 2: cell = std::uniform_int_distribution<std::int32_t>(-9, 9)(engine); break;
+            default: cell = 99999999 * std::uniform_int_distribution<std::int32_t>(0, 1)(engine);
+            }
+        }
+        c.push_back(kind == 2 ? 1 : 0);  // keeps the borrows' number non-negative
+        BigInt x;
+        BigIntProbe::set(x, false, c);
+        x.normalize();
+        EXPECT_EQ(cells(x), reference_normal_form(c)) << "case " << k;
+    }
 }
