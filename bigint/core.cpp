@@ -47,26 +47,17 @@ inline Int floor_divide(Int t, Unsigned b, Int& rest)
     return q;
 }
 
-// Writes r in 0..99999999 as eight decimal cells, least significant first,
-// with few multiplications (the scalar multiplier bounds this loop): the
-// quotients are formed for several fields of one 64-bit word at once.
-//  - r = 10^4 a + b; the word x holds b in bits 0..31 and a in bits 32..63.
-//  - x * 5243 >> 19 divides both fields by 100 (exact for v < 43699, and each
-//    product v * 5243 < 2^26 stays inside its field); the mask drops what the
-//    shift brings down from the upper field.
-//  - The four results below 100 go to 16-bit fields, and y * 103 >> 10
-//    divides each by 10 (exact for v < 100; v * 103 < 2^14).
-//  - Units and tens then interleave into the eight bytes d0 .. d7.
+// Writes r in 0..99999999 as eight decimal cells, least significant first.
+// (Divisions by constants compile to multiplications; packing several
+// fields into one 64-bit multiplication measured slower here.)
 inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 {
-    const std::uint64_t a = r / 10000, b = r - a * 10000;
-    const std::uint64_t x = b | (a << 32);
-    const std::uint64_t hundreds = ((x * 5243) >> 19) & 0x0000007F0000007FULL;
-    const std::uint64_t y = (x - hundreds * 100) | (hundreds << 16);
-    const std::uint64_t tens = ((y * 103) >> 10) & 0x000F000F000F000FULL;
-    const std::uint64_t bytes = (y - tens * 10) | (tens << 8);
-    for (int k = 0; k < 8; ++k)
-        d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
+    const std::uint32_t hi = r / 10000, lo = r - hi * 10000;
+    const std::uint32_t pairs[4] = {lo % 100, lo / 100, hi % 100, hi / 100};
+    for (int k = 0; k < 4; ++k) {
+        d[2 * k] = static_cast<std::int32_t>(pairs[k] % 10);
+        d[2 * k + 1] = static_cast<std::int32_t>(pairs[k] / 10);
+    }
 }
 
 }  // namespace
