@@ -170,7 +170,9 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
 void column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
                  std::int32_t* acc)
 {
-    if (std::min(n, m) < transform_threshold || n * m < transform_area)
+    // The area in 64 bits: a 32-bit size_t would wrap for long operands.
+    if (std::min(n, m) < transform_threshold
+        || static_cast<std::uint64_t>(n) * m < transform_area)
         schoolbook_column_sums(a, n, b, m, acc);
     else
         transform_column_sums(a, n, b, m, acc);
