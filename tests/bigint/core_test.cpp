@@ -164,3 +164,15 @@ TEST(Normalize, MatchesTheCellByCellPassOnLargeCells)
         EXPECT_EQ(cells(x), reference_normal_form(c)) << "case " << k;
     }
 }
+
+// Found by the table above: after a step of eight cells the carry can be
+// about a ninth of the cells' size, and cell + carry passed 32 bits.
+TEST(Regression, NormalizeCarryBeyondThirtyTwoBits)
+{
+    Cells c(9, 2000000000);
+    c.push_back(0);
+    BigInt x;
+    BigIntProbe::set(x, false, c);
+    x.normalize();
+    EXPECT_EQ(cells(x), reference_normal_form(c));
+}

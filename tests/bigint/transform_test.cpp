@@ -224,3 +224,16 @@ TEST(Multiply, PartialProductsBeyondTheColumnBound)
         EXPECT_EQ(square_in_place(nines(n)), nines_squared(n));
     }
 }
+
+// Found while writing the column-sum table: a 1 x 1 product asked for a
+// transform of 2^0 points, whose plan had blocks of no cells.
+TEST(Regression, TransformOfSingleCellOperands)
+{
+    const Cells a{7}, b{8};
+    Cells got(1, 0);
+    detail::transform_column_sums(a.data(), 1, b.data(), 1, got.data());
+    EXPECT_EQ(got, Cells{56});
+    Tuning tuning(1);
+    EXPECT_EQ(product("7", "8"), "56");
+    EXPECT_EQ(square_in_place("9"), "81");
+}
