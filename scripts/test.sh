@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh clang libclang-rt-14-dev valgrind
 jobs=$(nproc)
 
-stage() { printf '\n=== %s\n' "$*"; }
+# Each stage's header says how long the run has taken so far.
+stage() { printf '\n=== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 stage "unit and end-to-end tests"
 cmake -S . -B build -DFACTPOW_BUILD_TESTS=ON >/dev/null
@@ -69,3 +70,4 @@ if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/nul
 else
     echo "SKIPPED: the Windows stage needs g++-mingw-w64-i686 and wine (bash .ci/run installs them)"
 fi
+stage "all stages passed"
