@@ -232,6 +232,7 @@ void BigInt::operator*=(const BigInt& other)
                 partial.digits.assign(na + mb + 1, 0);
                 bigint_detail::column_sums(a, na, b + ob, mb, partial.digits.data());
                 partial.normalize();
+                assert(partial.digits.size() <= na + mb && "a product has at most na + mb digits");
                 for (std::size_t i = 0; i < partial.digits.size(); ++i)
                     acc[ob + i] += partial.digits[i];
             }

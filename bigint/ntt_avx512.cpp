@@ -80,8 +80,12 @@ FACTPOW_TARGET Level make_level(std::size_t len, Roots r)
         iv[k] = j;
         w[k] = r.w[len + (i % len)];
         q[k] = r.q[len + (i % len)];
-        (i < 16 ? bx : by)[i % 16] = k;  // position i comes from u[k]
-        (j < 16 ? bx : by)[j % 16] = 16 + k;  // position i + len from v[k]
+        // Through pointers: GCC 12 with -fsanitize=undefined miscompiles a
+        // store to (c ? bx : by)[i], an lvalue of array type.
+        std::uint32_t* back_u = i < 16 ? bx : by;  // position i comes from u[k]
+        back_u[i % 16] = k;
+        std::uint32_t* back_v = j < 16 ? bx : by;  // position i + len from v[k]
+        back_v[j % 16] = 16 + k;
         ++k;
     }
     return {load(iu), load(iv), load(bx), load(by), {load(w), load(q)}};
