@@ -147,8 +147,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
         k.forward(fa.data(), plan.log, w);
         k.pointwise(fa.data(), fa.data(), size);
         k.inverse(fa.data(), plan.log, w);
-        std::reverse(fa.data() + 1, fa.data() + size);
-        k.finish(fa.data(), acc, 2 * n - 1, scale);
+        k.finish(fa.data(), size, acc, 2 * n - 1, scale);
         return;
     }
     for (std::size_t ob = 0; ob < m; ob += plan.b_block) {
@@ -161,8 +160,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
             k.forward(fa.data(), plan.log, w);
             k.pointwise(fa.data(), fb.data(), size);
             k.inverse(fa.data(), plan.log, w);
-            std::reverse(fa.data() + 1, fa.data() + size);
-            k.finish(fa.data(), acc + oa + ob, na + mb - 1, scale);
+            k.finish(fa.data(), size, acc + oa + ob, na + mb - 1, scale);
         }
     }
 }

@@ -68,15 +68,17 @@ Roots twiddles(int log);
 // The kernels, in a scalar form and, where the processor has them, in AVX2.
 // forward: natural order in, bit-reversed out (decimation in frequency).
 // inverse: bit-reversed in, natural order out, with the forward roots: since
-// sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), so
-// the caller reads entries 1 .. N-1 in reverse. One table serves both ways.
+// sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), and
+// finish reads entries 1 .. N-1 in reverse. One table serves both ways.
 // Values enter and leave in [0, 2p).
 struct Kernels {
     void (*forward)(std::uint32_t* a, int log, Roots r);
     void (*inverse)(std::uint32_t* a, int log, Roots r);
     void (*pointwise)(std::uint32_t* a, const std::uint32_t* b, std::size_t n);  // a = a b R^-1
-    // acc[i] += (a[i] k R^-1 mod p), fully reduced, for i < n.
-    void (*finish)(const std::uint32_t* a, std::int32_t* acc, std::size_t n, std::uint32_t k);
+    // acc[i] += (a[(size - i) mod size] k R^-1 mod p), fully reduced, for
+    // i < n <= size: the inverse's output put back in order and scaled.
+    void (*finish)(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
+                   std::uint32_t k);
 };
 const Kernels& scalar_kernels();
 const Kernels* avx2_kernels();    // null where unavailable

@@ -26,6 +26,10 @@ FACTPOW_TARGET inline void store(std::uint32_t* p, Reg x)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
 }
 FACTPOW_TARGET inline Reg add(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
+FACTPOW_TARGET inline Reg reverse_lanes(Reg x)
+{
+    return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
 
 // The high halves of the 64-bit products in the even lanes of `even` and the
 // odd lanes of `odd`, as eight 32-bit lanes.

@@ -27,6 +27,11 @@ FACTPOW_TARGET inline Reg splat(std::uint32_t v) { return _mm512_set1_epi32(stat
 FACTPOW_TARGET inline Reg load(const std::uint32_t* p) { return _mm512_loadu_si512(p); }
 FACTPOW_TARGET inline void store(std::uint32_t* p, Reg x) { _mm512_storeu_si512(p, x); }
 FACTPOW_TARGET inline Reg add(Reg a, Reg b) { return _mm512_add_epi32(a, b); }
+FACTPOW_TARGET inline Reg reverse_lanes(Reg x)
+{
+    const Reg down = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    return _mm512_permutexvar_epi32(down, x);
+}
 
 FACTPOW_TARGET inline Reg high_halves(Reg even, Reg odd)
 {
