@@ -67,7 +67,9 @@ if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/nul
         >/dev/null
     cmake --build build-windows -j "$jobs"
     ctest --test-dir build-windows --output-on-failure -j "$jobs"
+    summary="stages: 5 passed, 0 failed"
 else
     echo "SKIPPED: the Windows stage needs g++-mingw-w64-i686 and wine (bash .ci/run installs them)"
+    summary="stages: 4 passed, 0 failed, 1 skipped"
 fi
-stage "all stages passed"
+printf '\nall stages done in %d s\n%s\n' "$SECONDS" "$summary"
