@@ -1,6 +1,10 @@
 // Value core: assignment, normalization, equality and magnitude order.
 #include "bigint.h"
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include <cassert>
 #include <cstddef>
 #include <climits>
@@ -47,17 +51,34 @@ inline Int floor_divide(Int t, Unsigned b, Int& rest)
     return q;
 }
 
-// Writes r in 0..99999999 as eight decimal cells, least significant first.
-// (Divisions by constants compile to multiplications; packing several
-// fields into one 64-bit multiplication measured slower here.)
+// The four decimal digits of every v below 10^4 as four bytes, least
+// significant in the low byte: 40 KB that turn a digit split into a load.
+struct DigitQuads {
+    std::uint32_t v[10000];
+    constexpr DigitQuads() : v{}
+    {
+        for (std::uint32_t x = 0; x < 10000; ++x)
+            v[x] = x % 10 | (x / 10 % 10) << 8 | (x / 100 % 10) << 16 | (x / 1000) << 24;
+    }
+};
+constexpr DigitQuads kDigitQuads{};
+
+// Writes r in 0..99999999 as eight decimal cells, least significant first:
+// two table loads give the eight digits as bytes, which are then widened to
+// 32-bit cells (by SSE2 unpacking on x86-64, where it is always present).
 inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 {
     const std::uint32_t hi = r / 10000, lo = r - hi * 10000;
-    const std::uint32_t pairs[4] = {lo % 100, lo / 100, hi % 100, hi / 100};
-    for (int k = 0; k < 4; ++k) {
-        d[2 * k] = static_cast<std::int32_t>(pairs[k] % 10);
-        d[2 * k + 1] = static_cast<std::int32_t>(pairs[k] / 10);
-    }
+    const std::uint64_t bytes = kDigitQuads.v[lo] | std::uint64_t{kDigitQuads.v[hi]} << 32;
+#if defined(__x86_64__) || defined(_M_X64)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i halves = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(halves, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(halves, zero));
+#else
+    for (int k = 0; k < 8; ++k)
+        d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
+#endif
 }
 
 }  // namespace
@@ -93,12 +114,12 @@ void BigInt::normalize()
         }
         if constexpr (sizeof(std::size_t) >= 8) {
             if (j + 8 <= n) {
-                // Horner's rule (times ten by shifts and adds), apart from
-                // the carry so that it stays off the critical path.
-                std::int64_t t = 0;
-                for (std::size_t k = 8; k-- > 0;)
-                    t = t * 10 + d[j + k];
-                t += carry;
+                // Formed apart from the carry, so that it stays off the
+                // critical path; eight independent products, not a chain.
+                std::int64_t t = carry;
+                std::int64_t scale = 1;
+                for (std::size_t k = 0; k < 8; ++k, scale *= 10)
+                    t += scale * d[j + k];
                 std::int64_t rest;
                 carry = floor_divide<std::int64_t, std::uint64_t>(t, 100000000, rest);
                 put_eight_digits(d + j, static_cast<std::uint32_t>(rest));
