@@ -54,8 +54,6 @@ public:
         return s;
     }
 
-    std::mt19937_64& engine() { return engine_; }
-
 private:
     std::mt19937_64 engine_;
 };
