@@ -23,10 +23,40 @@
 #ifndef BIGINT_BIGINT_H
 #define BIGINT_BIGINT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace bigint_detail {
+
+// Storage of cells (cell_store.cpp): blocks from 64 KiB up are rounded up to a
+// power of two and, when released, kept on a per-thread shelf for the next
+// block of the same size, up to a bounded total, instead of going back to
+// the C library. A computation that builds numbers of the same sizes again
+// and again then finds its storage already in memory rather than having it
+// unmapped and faulted in anew each time.
+void* take_cell_block(std::size_t bytes);
+void give_cell_block(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct CellAllocator {
+    using value_type = T;
+    CellAllocator() noexcept = default;
+    template <class U>
+    CellAllocator(const CellAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(take_cell_block(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { give_cell_block(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const CellAllocator<U>&) const noexcept { return true; }
+    template <class U>
+    bool operator!=(const CellAllocator<U>&) const noexcept { return false; }
+};
+
+using Cells = std::vector<std::int32_t, CellAllocator<std::int32_t>>;
+
+}  // namespace bigint_detail
 
 class BigInt {
 public:
@@ -98,8 +128,8 @@ private:
     // Tests reach the cells through this peer to build non-normal sequences.
     friend struct BigIntProbe;
 
-    bool negative = false;             // meaningless while unset
-    std::vector<std::int32_t> digits;  // decimal digits, least significant first
+    bool negative = false;       // meaningless while unset
+    bigint_detail::Cells digits;  // decimal digits, least significant first
 };
 
 // Decimal text of value, as print(stream, false).

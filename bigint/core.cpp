@@ -158,7 +158,7 @@ bool BigInt::operator==(const BigInt& other) const
 namespace {
 
 // Cell count less the run of zero cells on top; 0 for zero.
-std::size_t effective_length(const std::vector<std::int32_t>& d)
+std::size_t effective_length(const bigint_detail::Cells& d)
 {
     std::size_t n = d.size();
     while (n > 0 && d[n - 1] == 0)

@@ -28,7 +28,7 @@ bool short_division = true;  // the same results, one pass instead of ten per di
 
 namespace {
 
-using Cells = std::vector<std::int32_t>;
+using bigint_detail::Cells;
 constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
 
 // The magnitude of normal-form cells as a 64-bit value, when it fits (and the

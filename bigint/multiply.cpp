@@ -180,7 +180,7 @@ void column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b, st
 
 namespace {
 
-std::size_t low_zero_cells(const std::vector<std::int32_t>& d)
+std::size_t low_zero_cells(const bigint_detail::Cells& d)
 {
     std::size_t z = 0;
     while (z < d.size() && d[z] == 0)
@@ -195,14 +195,9 @@ void BigInt::operator*=(const BigInt& other)
     const std::size_t n = digits.size();
     const std::size_t m = other.digits.size();
     assert(n > 0 && m > 0 && "operands need a value");
-    // The cells this receiver gives up are kept for the next product's
-    // accumulator, so that a loop of products of one size allocates (and
-    // faults in) its storage once instead of every time.
-    thread_local std::vector<std::int32_t> spare;
     // One cell more than the longest product: the top cell only ever takes
     // carries, and normalize drops it.
     BigInt accumulator;
-    accumulator.digits.swap(spare);
     accumulator.digits.assign(n + m + 1, 0);
     accumulator.negative = negative != other.negative;
 
@@ -239,6 +234,4 @@ void BigInt::operator*=(const BigInt& other)
     accumulator.normalize();
     digits.swap(accumulator.digits);
     negative = accumulator.negative;
-    spare.swap(accumulator.digits);
-    spare.clear();
 }

@@ -11,17 +11,21 @@
 #include <vector>
 
 struct BigIntProbe {
-    static std::vector<std::int32_t>& digits(BigInt& x) { return x.digits; }
-    static const std::vector<std::int32_t>& digits(const BigInt& x) { return x.digits; }
-    static void set(BigInt& x, bool negative, std::vector<std::int32_t> cells)
+    static bigint_detail::Cells& digits(BigInt& x) { return x.digits; }
+    static const bigint_detail::Cells& digits(const BigInt& x) { return x.digits; }
+    static void set(BigInt& x, bool negative, const std::vector<std::int32_t>& cells)
     {
         x.negative = negative;
-        x.digits = std::move(cells);
+        x.digits.assign(cells.begin(), cells.end());
     }
 };
 
 // Cells, least significant first.
-inline std::vector<std::int32_t> cells(const BigInt& x) { return BigIntProbe::digits(x); }
+inline std::vector<std::int32_t> cells(const BigInt& x)
+{
+    const bigint_detail::Cells& d = BigIntProbe::digits(x);
+    return {d.begin(), d.end()};
+}
 
 // x from decimal text; the text must be valid.
 inline void set_decimal(BigInt& x, const std::string& text)

@@ -1,0 +1,98 @@
+// The per-thread shelf of released cell blocks.
+//
+// Blocks below kSmallest bytes come from operator new as asked; the C
+// library's own bins serve those well. Larger ones are rounded up to a power
+// of two, one size class per power, so that a released block fits every later
+// request of its class. Rounding costs address space only: the pages beyond
+// what a vector fills are never touched. Classes above kLargest are not kept
+// (and not rounded), and the shelf holds at most kShelfBytes in all, so a
+// thread never keeps more than that after its numbers are gone.
+#include "bigint.h"
+
+#include <cstddef>
+#include <new>
+
+namespace bigint_detail {
+
+namespace {
+
+constexpr int kSmallestLog = 16;  // 64 KiB
+constexpr int kLargestLog = 24;   // 16 MiB
+constexpr int kClasses = kLargestLog - kSmallestLog + 1;
+constexpr int kPerClass = 4;
+constexpr std::size_t kShelfBytes = std::size_t{1} << 26;  // 64 MiB
+
+struct Shelf {
+    void* blocks[kClasses][kPerClass];
+    int count[kClasses];
+    std::size_t bytes;  // the blocks on the shelf, in all
+
+    Shelf() : blocks{}, count{}, bytes(0) {}
+    ~Shelf();
+};
+
+// Set once this thread's shelf is destroyed: blocks released after that (by
+// objects destroyed later at thread exit) go straight back to operator delete.
+// A trivially destructible thread_local, so it may be read to the very end.
+thread_local bool shelf_closed = false;
+
+Shelf::~Shelf()
+{
+    for (int c = 0; c < kClasses; ++c)
+        for (int i = 0; i < count[c]; ++i)
+            ::operator delete(blocks[c][i]);
+    shelf_closed = true;
+}
+
+Shelf& shelf()
+{
+    thread_local Shelf s;
+    return s;
+}
+
+// The class of a request: -1 when it is not kept, else c with the block
+// 2^(kSmallestLog + c) bytes long.
+int size_class(std::size_t bytes)
+{
+    if (bytes < (std::size_t{1} << kSmallestLog) || bytes > (std::size_t{1} << kLargestLog))
+        return -1;
+    int log = kSmallestLog;
+    while ((std::size_t{1} << log) < bytes)
+        ++log;
+    return log - kSmallestLog;
+}
+
+std::size_t class_bytes(int c) { return std::size_t{1} << (kSmallestLog + c); }
+
+}  // namespace
+
+void* take_cell_block(std::size_t bytes)
+{
+    const int c = size_class(bytes);
+    if (c < 0)
+        return ::operator new(bytes);
+    if (!shelf_closed) {
+        Shelf& s = shelf();
+        if (s.count[c] > 0) {
+            s.bytes -= class_bytes(c);
+            return s.blocks[c][--s.count[c]];
+        }
+    }
+    return ::operator new(class_bytes(c));
+}
+
+void give_cell_block(void* block, std::size_t bytes) noexcept
+{
+    const int c = size_class(bytes);
+    if (c >= 0 && !shelf_closed) {
+        Shelf& s = shelf();
+        if (s.count[c] < kPerClass && s.bytes + class_bytes(c) <= kShelfBytes) {
+            s.blocks[c][s.count[c]++] = block;
+            s.bytes += class_bytes(c);
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+}  // namespace bigint_detail
