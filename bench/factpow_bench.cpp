@@ -4,6 +4,7 @@
 //   factpow_bench [google benchmark flags]
 #include "bigint.h"
 #include "column_sums.h"
+#include "ntt.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
@@ -240,11 +241,32 @@ void BM_ColumnsSchoolbook(benchmark::State& state) { column_sums_bench(state, fa
 void BM_ColumnsTransform(benchmark::State& state) { column_sums_bench(state, true); }
 
 #define THRESHOLD_SIZES                                                                    \
-    ->Args({16, 16})->Args({32, 32})->Args({48, 48})->Args({64, 64})->Args({96, 96})       \
-        ->Args({128, 128})->Args({256, 256})->Args({32, 4000})->Args({64, 4000})           \
+    ->Args({16, 16})->Args({32, 32})->Args({40, 40})->Args({48, 48})->Args({64, 64})       \
+        ->Args({96, 96})->Args({128, 128})->Args({256, 256})->Args({8, 4000})              \
+        ->Args({16, 4000})->Args({24, 4000})->Args({32, 4000})->Args({64, 4000})           \
         ->Args({128, 4000})->Args({256, 4000})
 BENCHMARK(BM_ColumnsSchoolbook) THRESHOLD_SIZES;
 BENCHMARK(BM_ColumnsTransform) THRESHOLD_SIZES;
+
+// --- Transform kernels: one forward and one inverse of 2^log points -------------
+
+void BM_Transform(benchmark::State& state)
+{
+    namespace ntt = bigint_detail::ntt;
+    const int log = static_cast<int>(state.range(0));
+    std::vector<std::uint32_t> a(std::size_t{1} << log);
+    std::mt19937 engine(1);
+    for (std::uint32_t& x : a)
+        x = static_cast<std::uint32_t>(engine() % ntt::kP);
+    const ntt::Roots w = ntt::twiddles(log);
+    const ntt::Kernels& k = ntt::best_kernels();
+    for (auto _ : state) {
+        k.forward(a.data(), log, w);
+        k.inverse(a.data(), log, w);
+        benchmark::DoNotOptimize(a.data());
+    }
+}
+BENCHMARK(BM_Transform)->Arg(12)->Arg(14)->Arg(16)->Arg(18)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // Collects the real times so that each of our benchmarks can be set beside its
 // GMP twin ("BM_XOurs/arg" against "BM_XGmp/arg").

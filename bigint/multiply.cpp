@@ -17,12 +17,13 @@
 namespace bigint_detail {
 
 // Measured with bench/ (BM_Columns*: both methods at the same lengths): on
-// balanced operands the transform wins from about 60 cells (64 x 64: 1.30 us
-// against 1.44 us), on unbalanced ones much earlier (32 x 4000: 20 us against
-// 47 us). Hence two conditions: a shorter operand of at least 24 cells, and a
-// product of the lengths of at least 64 * 64.
+// balanced operands the methods meet near 48 cells (48 x 48: 0.40 us
+// schoolbook, 0.42 us transform; 64 x 64: 0.66 against 0.40), on unbalanced
+// ones much earlier (24 x 4000: 14.6 us against 10.4; 16 x 4000: 9.5 against
+// 12.3). Hence two conditions: a shorter operand of at least 24 cells, and a
+// product of the lengths of at least 56 * 56.
 std::size_t transform_threshold = 24;
-std::size_t transform_area = 64 * 64;
+std::size_t transform_area = 56 * 56;
 int transform_log_limit = ntt::kMaxLog;
 // floor((2^31 - 1) / 90): column sums of at most 81 L plus carries below 9 L.
 std::size_t column_term_limit = 23860929;

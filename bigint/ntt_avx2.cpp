@@ -115,14 +115,6 @@ FACTPOW_TARGET inline void join1(Reg u, Reg v, Reg& x, Reg& y)
     y = _mm256_unpackhi_epi32(u, v);
 }
 
-// The butterflies of len 1 have the twiddle 1.
-FACTPOW_TARGET inline void unit_butterfly(Reg& u, Reg& v)
-{
-    const Reg s = add2(u, v);
-    v = fold(sub_raw(u, v));
-    u = s;
-}
-
 FACTPOW_TARGET void dif_tail(std::uint32_t* a, std::size_t n, const Tail& t)
 {
     for (std::size_t s = 0; s < n; s += 16) {

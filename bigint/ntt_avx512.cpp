@@ -33,9 +33,11 @@ FACTPOW_TARGET inline Reg reverse_lanes(Reg x)
     return _mm512_permutexvar_epi32(down, x);
 }
 
+// The high halves of the 64-bit products in the even lanes of `even` and the
+// odd lanes of `odd`: one masked swap of neighbouring lanes.
 FACTPOW_TARGET inline Reg high_halves(Reg even, Reg odd)
 {
-    return _mm512_mask_blend_epi32(0xAAAA, _mm512_srli_epi64(even, 32), odd);
+    return _mm512_mask_shuffle_epi32(odd, 0x5555, even, _MM_PERM_CDAB);
 }
 
 FACTPOW_TARGET inline Reg mont_mul(Reg a, Reg b)
@@ -63,84 +65,138 @@ FACTPOW_TARGET inline Reg sub_raw(Reg a, Reg b) { return _mm512_add_epi32(_mm512
 
 #include "ntt_butterflies.inc"
 
-// The four levels shorter than a register (len 8, 4, 2, 1) work on 32
-// residues in two registers x, y: a two-source permutation gathers the first
-// inputs of the 16 butterflies of a level into u and the second into v, and
-// its inverse puts them back. Position i of the 32 is a first input when
-// (i & len) == 0.
-struct Level {
-    Reg to_u, to_v, back_x, back_y;  // permutation indices
-    Twiddle t;
+// The four levels shorter than a register (len 8, 4, 2, 1) work on chunks of
+// 32 residues held in two registers. For each level an arrangement puts the
+// first inputs of its 16 butterflies in the lanes of u and the second inputs
+// in the same lanes of v; one pair of two-source permutations goes straight
+// from one level's arrangement to the next, and from the natural order
+// (x = positions 0..15, y = 16..31) in and back out.
+struct Arrangement {
+    std::uint32_t u[16], v[16];  // the chunk position held by each lane
 };
 
-FACTPOW_TARGET Level make_level(std::size_t len, Roots r)
+Arrangement natural_order()
 {
-    alignas(64) std::uint32_t iu[16], iv[16], bx[16], by[16], w[16], q[16];
+    Arrangement a{};
+    for (std::uint32_t k = 0; k < 16; ++k) {
+        a.u[k] = k;
+        a.v[k] = 16 + k;
+    }
+    return a;
+}
+
+// Position i is a first input of level len when (i & len) == 0, paired with
+// i + len.
+Arrangement level_order(std::uint32_t len)
+{
+    Arrangement a{};
     std::uint32_t k = 0;
     for (std::uint32_t i = 0; i < 32; ++i) {
-        if ((i & len) != 0)
-            continue;
-        const auto j = i + static_cast<std::uint32_t>(len);
-        iu[k] = i;
-        iv[k] = j;
-        w[k] = r.w[len + (i % len)];
-        q[k] = r.q[len + (i % len)];
-        // Through pointers: GCC 12 with -fsanitize=undefined miscompiles a
-        // store to (c ? bx : by)[i], an lvalue of array type.
-        std::uint32_t* back_u = i < 16 ? bx : by;  // position i comes from u[k]
-        back_u[i % 16] = k;
-        std::uint32_t* back_v = j < 16 ? bx : by;  // position i + len from v[k]
-        back_v[j % 16] = 16 + k;
-        ++k;
+        if ((i & len) == 0) {
+            a.u[k] = i;
+            a.v[k] = i + len;
+            ++k;
+        }
     }
-    return {load(iu), load(iv), load(bx), load(by), {load(w), load(q)}};
+    return a;
+}
+
+struct Route {
+    Reg to_u, to_v;  // permutation indices: 0..15 from u, 16..31 from v
+};
+
+FACTPOW_TARGET Route route(const Arrangement& from, const Arrangement& to)
+{
+    alignas(64) std::uint32_t iu[16], iv[16];
+    for (std::uint32_t k = 0; k < 16; ++k) {
+        for (std::uint32_t j = 0; j < 16; ++j) {
+            if (from.u[j] == to.u[k])
+                iu[k] = j;
+            if (from.v[j] == to.u[k])
+                iu[k] = 16 + j;
+            if (from.u[j] == to.v[k])
+                iv[k] = j;
+            if (from.v[j] == to.v[k])
+                iv[k] = 16 + j;
+        }
+    }
+    return {load(iu), load(iv)};
+}
+
+// The twiddles of level len in its arrangement: butterfly (i, i + len) takes
+// entry len + i mod len.
+FACTPOW_TARGET Twiddle level_twiddles(std::uint32_t len, Roots r)
+{
+    const Arrangement a = level_order(len);
+    alignas(64) std::uint32_t w[16], q[16];
+    for (std::uint32_t k = 0; k < 16; ++k) {
+        w[k] = r.w[len + a.u[k] % len];
+        q[k] = r.q[len + a.u[k] % len];
+    }
+    return {load(w), load(q)};
 }
 
 struct Tail {
-    Level l8, l4, l2, l1;
+    Twiddle t8, t4, t2;
+    // Forward: natural -> 8 -> 4 -> 2 -> 1 -> natural; inverse the reverse.
+    Route f8, f4, f2, f1, f_out;
+    Route i1, i2, i4, i8, i_out;
 };
 
-FACTPOW_TARGET Tail make_tail(Roots r)
+// Built once: the routes are fixed, and the roots of levels 8 and below are
+// the same entries in every table, whatever its length.
+FACTPOW_TARGET const Tail& make_tail(Roots r)
 {
-    return {make_level(8, r), make_level(4, r), make_level(2, r), make_level(1, r)};
+    static const Tail tail = [r] {
+        const Arrangement n = natural_order(), a8 = level_order(8), a4 = level_order(4),
+                          a2 = level_order(2), a1 = level_order(1);
+        return Tail{level_twiddles(8, r), level_twiddles(4, r), level_twiddles(2, r),
+                    route(n, a8),  route(a8, a4), route(a4, a2), route(a2, a1), route(a1, n),
+                    route(n, a1),  route(a1, a2), route(a2, a4), route(a4, a8), route(a8, n)};
+    }();
+    return tail;
 }
 
-template <bool Forward>
-FACTPOW_TARGET inline void tail_level(Reg& x, Reg& y, const Level& l)
+FACTPOW_TARGET inline void follow(Reg& u, Reg& v, const Route& r)
 {
-    Reg u = _mm512_permutex2var_epi32(x, l.to_u, y);
-    Reg v = _mm512_permutex2var_epi32(x, l.to_v, y);
-    if (Forward)
-        dif(u, v, l.t);
-    else
-        dit(u, v, l.t);
-    x = _mm512_permutex2var_epi32(u, l.back_x, v);
-    y = _mm512_permutex2var_epi32(u, l.back_y, v);
+    const Reg nu = _mm512_permutex2var_epi32(u, r.to_u, v);
+    v = _mm512_permutex2var_epi32(u, r.to_v, v);
+    u = nu;
 }
 
 FACTPOW_TARGET void dif_tail(std::uint32_t* a, std::size_t n, const Tail& t)
 {
     for (std::size_t s = 0; s < n; s += 32) {
-        Reg x = load(a + s), y = load(a + s + 16);
-        tail_level<true>(x, y, t.l8);
-        tail_level<true>(x, y, t.l4);
-        tail_level<true>(x, y, t.l2);
-        tail_level<true>(x, y, t.l1);
-        store(a + s, x);
-        store(a + s + 16, y);
+        Reg u = load(a + s), v = load(a + s + 16);
+        follow(u, v, t.f8);
+        dif(u, v, t.t8);
+        follow(u, v, t.f4);
+        dif(u, v, t.t4);
+        follow(u, v, t.f2);
+        dif(u, v, t.t2);
+        follow(u, v, t.f1);
+        unit_butterfly(u, v);
+        follow(u, v, t.f_out);
+        store(a + s, u);
+        store(a + s + 16, v);
     }
 }
 
 FACTPOW_TARGET void dit_head(std::uint32_t* a, std::size_t n, const Tail& t)
 {
     for (std::size_t s = 0; s < n; s += 32) {
-        Reg x = load(a + s), y = load(a + s + 16);
-        tail_level<false>(x, y, t.l1);
-        tail_level<false>(x, y, t.l2);
-        tail_level<false>(x, y, t.l4);
-        tail_level<false>(x, y, t.l8);
-        store(a + s, x);
-        store(a + s + 16, y);
+        Reg u = load(a + s), v = load(a + s + 16);
+        follow(u, v, t.i1);
+        unit_butterfly(u, v);
+        follow(u, v, t.i2);
+        dit(u, v, t.t2);
+        follow(u, v, t.i4);
+        dit(u, v, t.t4);
+        follow(u, v, t.i8);
+        dit(u, v, t.t8);
+        follow(u, v, t.i_out);
+        store(a + s, u);
+        store(a + s + 16, v);
     }
 }
 
