@@ -3,6 +3,7 @@
 //
 //   factpow_bench [google benchmark flags]
 #include "bigint.h"
+#include "bigint_probe.h"
 #include "column_sums.h"
 #include "ntt.h"
 #include "run.h"
@@ -247,6 +248,28 @@ void BM_ColumnsTransform(benchmark::State& state) { column_sums_bench(state, tru
         ->Args({128, 4000})->Args({256, 4000})
 BENCHMARK(BM_ColumnsSchoolbook) THRESHOLD_SIZES;
 BENCHMARK(BM_ColumnsTransform) THRESHOLD_SIZES;
+
+// --- Carry settling: the column sums of a 130,000 x 130,000-digit product ------
+// (each repetition copies them in first, about a tenth of the time).
+
+void BM_Normalize(benchmark::State& state)
+{
+    const std::size_t n = 130000;
+    const std::string a = random_digits(n, 5), b = random_digits(n, 6);
+    std::vector<std::int32_t> da(n), db(n), sums(2 * n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        da[i] = a[n - 1 - i] - '0';
+        db[i] = b[n - 1 - i] - '0';
+    }
+    bigint_detail::column_sums(da.data(), n, db.data(), n, sums.data());
+    BigInt x;
+    for (auto _ : state) {
+        BigIntProbe::set(x, false, sums);
+        x.normalize();
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_Normalize)->Unit(benchmark::kMicrosecond);
 
 // --- Transform kernels: one forward and one inverse of 2^log points -------------
 

@@ -26,7 +26,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bigint_detail {
@@ -37,6 +39,9 @@ namespace bigint_detail {
 // the C library. A computation that builds numbers of the same sizes again
 // and again then finds its storage already in memory rather than having it
 // unmapped and faulted in anew each time.
+//
+// Cells made without a value (resize without one) are left unset rather than
+// zeroed: a product's accumulator grows that way and writes every cell itself.
 void* take_cell_block(std::size_t bytes);
 void give_cell_block(void* block, std::size_t bytes) noexcept;
 
@@ -48,6 +53,16 @@ struct CellAllocator {
     CellAllocator(const CellAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) { return static_cast<T*>(take_cell_block(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { give_cell_block(p, n * sizeof(T)); }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <class U>
     bool operator==(const CellAllocator<U>&) const noexcept { return true; }
     template <class U>

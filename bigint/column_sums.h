@@ -11,9 +11,9 @@
 
 namespace bigint_detail {
 
-// Each function adds to acc[k] the sum of a[j] * b[i] over i + j = k, for the
-// n cells of a and the m cells of b (digits 0..9); acc has at least
-// n + m - 1 cells and is distinct from a and b, which may be the same cells.
+// Each function sets acc[k], for k < n + m - 1, to the sum of a[j] * b[i] over
+// i + j = k, for the n cells of a and the m cells of b (digits 0..9), whatever
+// acc held before; acc is distinct from a and b, which may be the same cells.
 // A column sum is at most 81 min(n, m); the caller keeps that, plus the carry
 // that normalize brings in (below 9 min(n, m)), inside a 32-bit cell.
 

@@ -81,6 +81,89 @@ inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 #endif
 }
 
+// One cell: t = cell + carry, the cell keeps t mod 10 and floor(t / 10) is
+// the next carry (a borrow when negative).
+inline std::int64_t settle_one(std::int32_t* d, std::int64_t carry)
+{
+    const std::int64_t t = *d + carry;
+    if (t >= INT32_MIN && t <= INT32_MAX) {  // 32-bit division: cheap on 32-bit targets too
+        std::int32_t rest;
+        const std::int32_t next =
+            floor_divide<std::int32_t, std::uint32_t>(static_cast<std::int32_t>(t), 10u, rest);
+        *d = rest;
+        return next;
+    }
+    std::int64_t rest;
+    const std::int64_t next = floor_divide<std::int64_t, std::uint64_t>(t, 10u, rest);
+    *d = static_cast<std::int32_t>(rest);
+    return next;
+}
+
+// Eight cells in one step of base 10^8 (64-bit targets): the weighted sum is
+// formed apart from the carry, eight independent products rather than a
+// chain, so that only one addition and one division lie on the carry's path.
+inline std::int64_t settle_eight(std::int32_t* d, std::int64_t carry)
+{
+    std::int64_t t = 0;
+    std::int64_t scale = 1;
+    for (std::size_t k = 0; k < 8; ++k, scale *= 10)
+        t += scale * d[k];
+    std::int64_t rest;
+    const std::int64_t next = floor_divide<std::int64_t, std::uint64_t>(t + carry, 100000000, rest);
+    put_eight_digits(d, static_cast<std::uint32_t>(rest));
+    return next;
+}
+
+// Whether the eight cells from d are all in 0..9; branch-free, so that the
+// scan over settled cells goes eight at a time.
+inline bool eight_settled(const std::int32_t* d)
+{
+    std::uint32_t out = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        out |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(d[k]) > 9u);
+    return out == 0;
+}
+
+// The cells d[0, n) with an incoming carry, as four independent chains: the
+// four quarters (of a length divisible by 8) are settled side by side with
+// carries of their own, starting from 0 but for the first, so that the
+// four divisions of a round overlap. Then, in order, each quarter's carry
+// out is passed into the next quarter: its cells are already in 0..9, so the
+// passing stops where the carry dies out, usually within a few cells. A
+// carry that runs through a whole quarter joins that quarter's own. The cells
+// past the quarters follow with the combined carry, which is returned.
+inline std::int64_t settle_four_ways(std::int32_t* d, std::size_t n, std::int64_t carry)
+{
+    const std::size_t quarter = n / 32 * 8;
+    std::int32_t* q1 = d + quarter;
+    std::int32_t* q2 = q1 + quarter;
+    std::int32_t* q3 = q2 + quarter;
+    std::int64_t c0 = carry, c1 = 0, c2 = 0, c3 = 0;
+    for (std::size_t k = 0; k < quarter; k += 8) {
+        c0 = settle_eight(d + k, c0);
+        c1 = settle_eight(q1 + k, c1);
+        c2 = settle_eight(q2 + k, c2);
+        c3 = settle_eight(q3 + k, c3);
+    }
+    std::int64_t c = c0;
+    for (std::int32_t* q : {q1, q2, q3}) {
+        for (std::size_t i = 0; c != 0 && i < quarter; ++i)
+            c = settle_one(q + i, c);
+        c += q == q1 ? c1 : q == q2 ? c2 : c3;
+    }
+    std::size_t j = 4 * quarter;
+    for (; j + 8 <= n; j += 8)
+        c = settle_eight(d + j, c);
+    for (; j < n; ++j)
+        c = settle_one(d + j, c);
+    return c;
+}
+
+// Long stretches where every step finds work (a product's column sums) go
+// four ways once this many steps came in a row and this many cells remain.
+constexpr int kBusySteps = 16;
+constexpr std::size_t kFourWaysCells = 4096;
+
 }  // namespace
 
 // One pass from the least significant cell up with the carry in a register:
@@ -88,13 +171,15 @@ inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 // borrow when negative). Every step keeps the number the cells stand for, and
 // the decimal form of a non-negative number is unique, so this ends in the
 // same cells as settling all borrows, then all carries, then growing and
-// trimming the top, one pass each.
+// trimming the top, one pass each; for the same reason the cells may be
+// settled in pieces, each piece's carry handed on afterwards.
 //
 // Speed: where the carry is 0, a run of cells already in 0..9 is skipped by a
 // plain scan, so an addition or subtraction that touches few cells settles
 // only those. On 64-bit targets eight cells are settled per step in base 10^8
 // (t stays below 11,111,111 * 2^31 plus a carry, inside 64 bits), which makes
-// the carry chain, the loop's critical path, an eighth as long.
+// the carry chain, the loop's critical path, an eighth as long, and a long
+// busy stretch is settled as four chains at once (settle_four_ways).
 // Bounds: a cell of a product's column sums never exceeds 81 L plus a carry
 // below 9 L (L <= 23,860,929, the shorter operand's length); the carry itself
 // is kept in 64 bits, so any cells of 32 bits are settled exactly.
@@ -105,38 +190,31 @@ void BigInt::normalize()
     const std::size_t n = digits.size();
     std::size_t j = 0;
     std::int64_t carry = 0;
+    int busy = 0;  // steps of eight in a row without a skipped cell
     while (j < n) {
         if (carry == 0) {
+            const std::size_t from = j;
+            while (j + 8 <= n && eight_settled(d + j))
+                j += 8;
             while (j < n && static_cast<std::uint32_t>(d[j]) <= 9)
                 ++j;
             if (j == n)
                 break;
+            if (j != from)
+                busy = 0;
         }
         if constexpr (sizeof(std::size_t) >= 8) {
             if (j + 8 <= n) {
-                // Formed apart from the carry, so that it stays off the
-                // critical path; eight independent products, not a chain.
-                std::int64_t t = carry;
-                std::int64_t scale = 1;
-                for (std::size_t k = 0; k < 8; ++k, scale *= 10)
-                    t += scale * d[j + k];
-                std::int64_t rest;
-                carry = floor_divide<std::int64_t, std::uint64_t>(t, 100000000, rest);
-                put_eight_digits(d + j, static_cast<std::uint32_t>(rest));
+                if (++busy > kBusySteps && n - j >= kFourWaysCells) {
+                    carry = settle_four_ways(d + j, n - j, carry);
+                    break;
+                }
+                carry = settle_eight(d + j, carry);
                 j += 8;
                 continue;
             }
         }
-        const std::int64_t t = d[j] + carry;
-        if (t >= INT32_MIN && t <= INT32_MAX) {  // 32-bit division: cheap on 32-bit targets too
-            std::int32_t rest;
-            carry = floor_divide<std::int32_t, std::uint32_t>(static_cast<std::int32_t>(t), 10u, rest);
-            d[j] = rest;
-        } else {
-            std::int64_t rest;
-            carry = floor_divide<std::int64_t, std::uint64_t>(t, 10u, rest);
-            d[j] = static_cast<std::int32_t>(rest);
-        }
+        carry = settle_one(d + j, carry);
         ++j;
     }
     assert(carry >= 0 && "normalize needs a number that is not negative");

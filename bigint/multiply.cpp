@@ -36,6 +36,7 @@ void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int
         std::swap(a, b);
         std::swap(n, m);
     }
+    std::fill(acc, acc + n + m - 1, 0);
     for (std::size_t i = 0; i < m; ++i) {
         const std::int32_t bi = b[i];
         if (bi == 0)
@@ -148,9 +149,14 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
         k.forward(fa.data(), plan.log, w);
         k.pointwise(fa.data(), fa.data(), size);
         k.inverse(fa.data(), plan.log, w);
-        k.finish(fa.data(), size, acc, 2 * n - 1, scale);
+        k.finish(fa.data(), size, acc, 2 * n - 1, scale, false);
         return;
     }
+    // One block each way writes every column once; more add up overlapping
+    // block products.
+    const bool one_block = plan.a_block >= n && plan.b_block >= m;
+    if (!one_block)
+        std::fill(acc, acc + n + m - 1, 0);
     for (std::size_t ob = 0; ob < m; ob += plan.b_block) {
         const std::size_t mb = std::min(plan.b_block, m - ob);
         load(fb, size, b + ob, mb);
@@ -161,7 +167,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
             k.forward(fa.data(), plan.log, w);
             k.pointwise(fa.data(), fb.data(), size);
             k.inverse(fa.data(), plan.log, w);
-            k.finish(fa.data(), size, acc + oa + ob, na + mb - 1, scale);
+            k.finish(fa.data(), size, acc + oa + ob, na + mb - 1, scale, !one_block);
         }
     }
 }
@@ -197,18 +203,24 @@ void BigInt::operator*=(const BigInt& other)
     const std::size_t m = other.digits.size();
     assert(n > 0 && m > 0 && "operands need a value");
     // One cell more than the longest product: the top cell only ever takes
-    // carries, and normalize drops it.
+    // carries, and normalize drops it. The column sums write their own
+    // cells; the ones below and above them are zeroed here.
     BigInt accumulator;
-    accumulator.digits.assign(n + m + 1, 0);
+    accumulator.digits.resize(n + m + 1);
     accumulator.negative = negative != other.negative;
+    std::int32_t* const cells = accumulator.digits.data();
 
     const std::size_t za = low_zero_cells(digits);
     const std::size_t zb = low_zero_cells(other.digits);
-    if (za < n && zb < m) {  // otherwise a factor is zero and so is every column
+    if (za == n || zb == m) {  // a factor is zero, and so is every column
+        std::fill(cells, cells + n + m + 1, 0);
+    } else {
         const std::int32_t* a = digits.data() + za;
         const std::int32_t* b = other.digits.data() + zb;
         std::size_t na = n - za, nb = m - zb;
-        std::int32_t* acc = accumulator.digits.data() + za + zb;
+        std::int32_t* acc = cells + za + zb;
+        std::fill(cells, acc, 0);
+        std::fill(acc + na + nb - 1, cells + n + m + 1, 0);
         if (std::min(na, nb) <= bigint_detail::column_term_limit) {
             bigint_detail::column_sums(a, na, b, nb, acc);
         } else {
@@ -219,6 +231,7 @@ void BigInt::operator*=(const BigInt& other)
                 std::swap(a, b);
                 std::swap(na, nb);
             }
+            std::fill(acc, acc + na + nb - 1, 0);
             const std::size_t piece = bigint_detail::column_term_limit;
             BigInt partial;
             for (std::size_t ob = 0; ob < nb; ob += piece) {

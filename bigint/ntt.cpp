@@ -94,11 +94,12 @@ void pointwise_scalar(std::uint32_t* a, const std::uint32_t* b, std::size_t n)
 }
 
 void finish_scalar(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
-                   std::uint32_t k)
+                   std::uint32_t k, bool add)
 {
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t v = mul(a[i == 0 ? 0 : size - i], k);
-        acc[i] += static_cast<std::int32_t>(v >= kP ? v - kP : v);
+        const auto sum = static_cast<std::int32_t>(v >= kP ? v - kP : v);
+        acc[i] = add ? acc[i] + sum : sum;
     }
 }
 

@@ -76,9 +76,10 @@ struct Kernels {
     void (*inverse)(std::uint32_t* a, int log, Roots r);
     void (*pointwise)(std::uint32_t* a, const std::uint32_t* b, std::size_t n);  // a = a b R^-1
     // acc[i] += (a[(size - i) mod size] k R^-1 mod p), fully reduced, for
-    // i < n <= size: the inverse's output put back in order and scaled.
+    // i < n <= size: the inverse's output put back in order and scaled; with
+    // `add` false, acc[i] is set to it instead.
     void (*finish)(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
-                   std::uint32_t k);
+                   std::uint32_t k, bool add);
 };
 const Kernels& scalar_kernels();
 const Kernels* avx2_kernels();    // null where unavailable

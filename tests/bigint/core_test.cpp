@@ -176,3 +176,33 @@ TEST(Regression, NormalizeCarryBeyondThirtyTwoBits)
     x.normalize();
     EXPECT_EQ(cells(x), reference_normal_form(c));
 }
+
+// Long busy stretches are settled in pieces whose carries are handed on
+// afterwards. Sizes well past that switch, with carries and borrows that die
+// out at once, and ones that run through every later piece (a busy head, then
+// all 9s or all 0s up to the top).
+TEST(Normalize, MatchesTheCellByCellPassOnLongSequences)
+{
+    std::mt19937 engine(1220);
+    for (int k = 0; k < 40; ++k) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(4200, 20000)(engine);
+        const int kind = k % 4;
+        auto draw = [&](std::int32_t lo, std::int32_t hi) {
+            return std::uniform_int_distribution<std::int32_t>(lo, hi)(engine);
+        };
+        Cells c(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            switch (kind) {
+            case 0: c[i] = draw(0, 3000000); break;                        // column sums
+            case 1: c[i] = i < 300 ? draw(0, 2000000000) : 9; break;        // carry runs up
+            case 2: c[i] = i < 300 ? draw(-2000000000, 2000000000) : 0; break;  // borrow runs up
+            default: c[i] = draw(-9, 18);
+            }
+        }
+        c.push_back(kind == 0 || kind == 1 ? 0 : 1);  // keeps the number non-negative
+        BigInt x;
+        BigIntProbe::set(x, false, c);
+        x.normalize();
+        EXPECT_EQ(cells(x), reference_normal_form(c)) << "case " << k;
+    }
+}

@@ -85,20 +85,24 @@ TEST(ColumnSums, TransformMatchesSchoolbookCellForCell)
     for (const auto* kernels : kernel_sets()) {
         for (auto [n, m] : {std::pair<std::size_t, std::size_t>{1, 1}, {3, 5}, {16, 16}, {64, 64},
                             {100, 7}, {513, 511}, {1024, 1024}, {2000, 3}, {4097, 1500}}) {
-            Cells a(n), b(m), want(n + m - 1, 0), got(n + m - 1, 0);
+            // The sums overwrite what the accumulator held.
+            Cells a(n), b(m), want(n + m - 1, -7), got(n + m - 1, 12345);
             for (auto& c : a)
                 c = static_cast<std::int32_t>(rnd.length(0, 9));
             for (auto& c : b)
                 c = static_cast<std::int32_t>(rnd.length(0, 9));
             detail::schoolbook_column_sums(a.data(), n, b.data(), m, want.data());
+            for (int log_limit : {detail::ntt::kMaxLog, 6}) {  // one block, and many
+                Tuning tuning(1, log_limit, 23860929, kernels);
+                std::fill(got.begin(), got.end(), 12345);
+                detail::transform_column_sums(a.data(), n, b.data(), m, got.data());
+                EXPECT_EQ(got, want) << n << " x " << m << " in blocks of 2^" << log_limit;
+            }
             Tuning tuning(1, detail::ntt::kMaxLog, 23860929, kernels);
-            detail::transform_column_sums(a.data(), n, b.data(), m, got.data());
-            EXPECT_EQ(got, want) << n << " x " << m;
-            std::fill(got.begin(), got.end(), 0);
             if (n == m) {  // the square path, one forward transform
                 Cells want_square(2 * n - 1, 0);
                 detail::schoolbook_column_sums(a.data(), n, a.data(), n, want_square.data());
-                got.assign(2 * n - 1, 0);
+                got.assign(2 * n - 1, 12345);
                 detail::transform_column_sums(a.data(), n, a.data(), n, got.data());
                 EXPECT_EQ(got, want_square) << n << " squared";
             }
