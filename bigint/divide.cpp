@@ -18,8 +18,10 @@
 
 #include <cassert>
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace bigint_detail {
@@ -131,6 +133,112 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
     return r;
 }
 
+// The remainder alone, for modulo. Where the compiler has a 128-bit type the
+// dividend's k-digit chunks are taken in four independent chains, each over a
+// quarter of the chunks, with Barrett's reduction in place of a division, and
+// the four remainders are joined at the end: r = r_upper 10^(k len) + r_lower
+// (mod d). Elsewhere, the quotient-free pass of short_divide.
+#if defined(__SIZEOF_INT128__)
+
+__extension__ typedef unsigned __int128 Wide;  // a GCC and Clang extension
+
+// x mod d for x < 2^64 with m = floor((2^64 - 1) / d): m >= (2^64 - d) / d
+// makes the estimate floor(x m / 2^64) either the quotient or one below it.
+struct Barrett {
+    std::uint64_t d, m;
+    explicit Barrett(std::uint64_t divisor) : d(divisor), m(kMax64 / divisor) {}
+    std::uint64_t reduce(std::uint64_t x) const
+    {
+        const auto q = static_cast<std::uint64_t>((static_cast<Wide>(x) * m) >> 64);
+        const std::uint64_t r = x - q * d;
+        return r >= d ? r - d : r;
+    }
+};
+
+std::uint64_t multiply_mod(std::uint64_t a, std::uint64_t b, std::uint64_t d)
+{
+    return static_cast<std::uint64_t>(static_cast<Wide>(a) * b % d);
+}
+
+std::uint64_t power_mod(std::uint64_t b, std::size_t e, std::uint64_t d)
+{
+    std::uint64_t r = 1 % d;
+    for (b %= d; e != 0; e >>= 1) {
+        if (e & 1)
+            r = multiply_mod(r, b, d);
+        b = multiply_mod(b, b, d);
+    }
+    return r;
+}
+
+// The chains for K digits a step (d 10^K <= 2^64 - 1, so that r 10^K + c <
+// d 10^K fits), K fixed so that a chunk's digits combine in straight-line
+// code. Chunk j holds cells [j K, j K + K); the top one, perhaps shorter, is
+// taken first, on its own.
+template <std::size_t K>
+std::uint64_t remainder_chains(const Cells& a, std::uint64_t d)
+{
+    constexpr std::uint64_t step = [] {
+        std::uint64_t s = 1;
+        for (std::size_t i = 0; i < K; ++i)
+            s *= 10;
+        return s;
+    }();
+    const std::int32_t* cells = a.data();
+    auto chunk = [cells](std::size_t j) {
+        std::uint64_t c = 0, scale = 1;
+        for (std::size_t i = 0; i < K; ++i, scale *= 10)
+            c += scale * static_cast<std::uint64_t>(cells[j * K + i]);
+        return c;
+    };
+    const Barrett b(d);
+    const std::size_t whole = a.size() / K;
+    std::uint64_t top = 0;
+    for (std::size_t i = a.size(); i-- > whole * K;)
+        top = top * 10 + static_cast<std::uint64_t>(cells[i]);
+    const std::size_t quarter = whole / 4;  // chains 0..2; chain 3 takes the rest
+    std::uint64_t r0 = 0, r1 = 0, r2 = 0, r3 = b.reduce(top);
+    for (std::size_t j = quarter; j-- > 0;) {
+        r0 = b.reduce(r0 * step + chunk(j));
+        r1 = b.reduce(r1 * step + chunk(quarter + j));
+        r2 = b.reduce(r2 * step + chunk(2 * quarter + j));
+    }
+    for (std::size_t j = whole; j-- > 3 * quarter;)
+        r3 = b.reduce(r3 * step + chunk(j));
+    const std::uint64_t shift = power_mod(step, quarter, d);  // 10^(K quarter) mod d
+    std::uint64_t r = r3;
+    for (std::uint64_t lower : {r2, r1, r0})
+        r = (multiply_mod(r, shift, d) + lower) % d;
+    return r;
+}
+
+template <std::size_t... K>
+constexpr auto chain_table(std::index_sequence<K...>)
+{
+    return std::array<std::uint64_t (*)(const Cells&, std::uint64_t), sizeof...(K)>{
+        &remainder_chains<K + 1>...};
+}
+
+std::uint64_t remainder_of(const Cells& a, std::uint64_t d)
+{
+    std::size_t k = 0;
+    std::uint64_t step = 1;
+    while (k < 19 && d <= kMax64 / (step * 10)) {
+        step *= 10;
+        ++k;
+    }
+    if (k == 0 || a.size() < 64 * k)
+        return short_divide(a, d, nullptr);
+    static constexpr auto chains = chain_table(std::make_index_sequence<19>{});
+    return chains[k - 1](a, d);
+}
+
+#else
+
+std::uint64_t remainder_of(const Cells& a, std::uint64_t d) { return short_divide(a, d, nullptr); }
+
+#endif
+
 }  // namespace
 
 bool BigInt::divide(const BigInt& divisor, BigInt& remainder)
@@ -209,7 +317,7 @@ bool BigInt::modulo(const BigInt& divisor)
     std::uint64_t short_divisor;
     if (!divisor.is_zero_magnitude() && fits_64(divisor.digits, short_divisor)) {
         // The remainder alone, without forming the quotient's cells.
-        digits = cells_of(short_divide(digits, short_divisor, nullptr));
+        digits = cells_of(remainder_of(digits, short_divisor));
         return true;  // the flag stays the dividend's
     }
     BigInt r;

@@ -159,3 +159,33 @@ TEST(ShortDivision, TheLongDivisionStillPassesTheTable)
     EXPECT_EQ(decimal(y), "-3");
     EXPECT_EQ(decimal(r2), "-0");
 }
+
+// Long dividends take modulo's remainder-only path (several chains joined at
+// the end); it must give divide's remainder, itself checked against the long
+// division above. Lengths from below the switch to a few thousand digits, and
+// all-nines dividends, for every divisor length.
+TEST(ShortDivision, ModuloOfLongDividendsGivesDividesRemainder)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
+    RandomOperands rnd(seed);
+    std::vector<std::string> divisors = {"1", "3", "999999999999", "18446744073709551615",
+                                         "1844674407370955161", "1844674407370955162"};
+    for (std::size_t len = 1; len <= 20; ++len)
+        divisors.push_back(rnd.digits(len));
+    for (const std::string& dt : divisors) {
+        for (int k = 0; k < 6; ++k) {
+            std::string at = k == 5 ? std::string(4001, '9') : rnd.digits(rnd.length(60, 5000));
+            if (k & 1)
+                at.insert(at.begin(), '-');
+            SCOPED_TRACE(dt + " into " + std::to_string(at.size()) + " digits");
+            const BigInt a = from_decimal(at), b = from_decimal(dt);
+            BigInt q, r, m;
+            q = a;
+            ASSERT_TRUE(q.divide(b, r));
+            m = a;
+            ASSERT_TRUE(m.modulo(b));
+            EXPECT_TRUE(m == r) << decimal(m) << " vs " << decimal(r);
+        }
+    }
+}
