@@ -1,5 +1,6 @@
 // Number-theoretic transform over the prime p = 119 * 2^23 + 1, private to the
-// library. Residues are kept lazily in [0, 2p) between butterflies. A twiddle
+// library. Residues are kept lazily in [0, 2p) or [0, 4p) between butterflies
+// (4p < 2^32). A twiddle
 // w is applied by Shoup's method with its precomputed quotient
 // w' = floor(w 2^32 / p): for any x < 2^32, x w - floor(x w' / 2^32) p lies in
 // [0, 2p) and needs only the low and high halves of 32-bit products. The
@@ -65,12 +66,14 @@ struct Roots {
 // asked for. Both directions use them (see `inverse` below).
 Roots twiddles(int log);
 
-// The kernels, in a scalar form and, where the processor has them, in AVX2.
+// The kernels, in a scalar form and, where the processor has them, in AVX2
+// or AVX-512.
 // forward: natural order in, bit-reversed out (decimation in frequency).
 // inverse: bit-reversed in, natural order out, with the forward roots: since
 // sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), and
 // finish reads entries 1 .. N-1 in reverse. One table serves both ways.
-// Values enter and leave in [0, 2p).
+// Values enter in [0, 2p); the forward leaves them there, the inverse in
+// [0, 4p) (its vector butterflies are lazy), which finish accepts.
 struct Kernels {
     void (*forward)(std::uint32_t* a, int log, Roots r);
     void (*inverse)(std::uint32_t* a, int log, Roots r);
