@@ -58,17 +58,6 @@ int ceil_log2(std::size_t x)
     return k;
 }
 
-std::uint32_t power_mod(std::uint64_t b, std::uint64_t e)
-{
-    std::uint64_t r = 1;
-    for (b %= ntt::kP; e != 0; e >>= 1) {
-        if (e & 1)
-            r = r * b % ntt::kP;
-        b = b * b % ntt::kP;
-    }
-    return static_cast<std::uint32_t>(r);
-}
-
 // How a product is cut for transforms of 2^log points: b in blocks of
 // `b_block` cells, a in blocks of `a_block`, with a_block + b_block - 1 <= 2^log
 // so that no block product wraps around.
@@ -107,15 +96,11 @@ struct Scratch {
     std::vector<std::uint32_t> fa, fb;
 };
 
-void load(std::vector<std::uint32_t>& buffer, std::size_t size, const std::int32_t* cells,
-          std::size_t count)
+std::uint32_t* sized(std::vector<std::uint32_t>& buffer, std::size_t size)
 {
     if (buffer.size() < size)
         buffer.resize(size);
-    std::uint32_t* out = buffer.data();
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = static_cast<std::uint32_t>(cells[i]);
-    std::fill(out + count, out + size, 0u);
+    return buffer.data();
 }
 
 }  // namespace
@@ -133,23 +118,22 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
     const std::size_t size = std::size_t{1} << plan.log;
     const ntt::Roots w = ntt::twiddles(plan.log);
     const ntt::Kernels& k = ntt::best_kernels();
-    // mont(N c R^-1, N^-1 R^2) = c: undoes the inverse's factor N and the
-    // R^-1 of the pointwise Montgomery product.
-    const std::uint32_t r_mod_p = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % ntt::kP);
-    const std::uint32_t scale = static_cast<std::uint32_t>(
-        static_cast<std::uint64_t>(power_mod(size, ntt::kP - 2))
-        * (static_cast<std::uint64_t>(r_mod_p) * r_mod_p % ntt::kP) % ntt::kP);
+    // Digit d enters as d T (see ntt.h); entries 10..15 are never looked up.
+    std::uint32_t digits[16] = {};
+    const std::uint64_t t = ntt::digit_factor(plan.log);
+    for (std::uint32_t d = 0; d < 10; ++d)
+        digits[d] = static_cast<std::uint32_t>(d * t % ntt::kP);
 
     thread_local Scratch scratch;
-    std::vector<std::uint32_t>& fa = scratch.fa;
-    std::vector<std::uint32_t>& fb = scratch.fb;
+    std::uint32_t* const fa = sized(scratch.fa, size);
+    std::uint32_t* const fb = sized(scratch.fb, size);
 
     if (square && plan.a_block >= n) {
-        load(fa, size, a, n);
-        k.forward(fa.data(), plan.log, w);
-        k.pointwise(fa.data(), fa.data(), size);
-        k.inverse(fa.data(), plan.log, w);
-        k.finish(fa.data(), size, acc, 2 * n - 1, scale, false);
+        k.load(fa, size, a, n, digits);
+        k.forward(fa, plan.log, w);
+        k.pointwise(fa, fa, size);
+        k.inverse(fa, plan.log, w);
+        k.finish(fa, size, acc, 2 * n - 1, false);
         return;
     }
     // One block each way writes every column once; more add up overlapping
@@ -159,15 +143,15 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
         std::fill(acc, acc + n + m - 1, 0);
     for (std::size_t ob = 0; ob < m; ob += plan.b_block) {
         const std::size_t mb = std::min(plan.b_block, m - ob);
-        load(fb, size, b + ob, mb);
-        k.forward(fb.data(), plan.log, w);
+        k.load(fb, size, b + ob, mb, digits);
+        k.forward(fb, plan.log, w);
         for (std::size_t oa = 0; oa < n; oa += plan.a_block) {
             const std::size_t na = std::min(plan.a_block, n - oa);
-            load(fa, size, a + oa, na);
-            k.forward(fa.data(), plan.log, w);
-            k.pointwise(fa.data(), fb.data(), size);
-            k.inverse(fa.data(), plan.log, w);
-            k.finish(fa.data(), size, acc + oa + ob, na + mb - 1, scale, !one_block);
+            k.load(fa, size, a + oa, na, digits);
+            k.forward(fa, plan.log, w);
+            k.pointwise(fa, fb, size);
+            k.inverse(fa, plan.log, w);
+            k.finish(fa, size, acc + oa + ob, na + mb - 1, !one_block);
         }
     }
 }

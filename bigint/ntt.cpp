@@ -1,6 +1,7 @@
 // Twiddle tables and the portable transform kernels.
 #include "ntt.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -87,6 +88,14 @@ void inverse_scalar(std::uint32_t* a, int log, Roots r)
     }
 }
 
+void load_scalar(std::uint32_t* out, std::size_t size, const std::int32_t* cells,
+                 std::size_t count, const std::uint32_t* digits)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = digits[cells[i]];
+    std::fill(out + count, out + size, 0u);
+}
+
 void pointwise_scalar(std::uint32_t* a, const std::uint32_t* b, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
@@ -94,10 +103,11 @@ void pointwise_scalar(std::uint32_t* a, const std::uint32_t* b, std::size_t n)
 }
 
 void finish_scalar(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
-                   std::uint32_t k, bool add)
+                   bool add)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t v = mul(a[i == 0 ? 0 : size - i], k);
+        std::uint32_t v = a[i == 0 ? 0 : size - i];
+        v = v >= 2 * kP ? v - 2 * kP : v;
         const auto sum = static_cast<std::int32_t>(v >= kP ? v - kP : v);
         acc[i] = add ? acc[i] + sum : sum;
     }
@@ -145,9 +155,26 @@ Roots twiddles(int log)
     return {store.w.data(), store.q.data()};
 }
 
+std::uint32_t digit_factor(int log)
+{
+    assert(log >= 0 && log <= kMaxLog);
+    // 2^(32 - log) = T^2: T = 2^(e/2), times a square root of 2 when the
+    // exponent e is odd. With z a primitive 8th root of unity, z^2 = i and
+    // (z + z^-1)^2 = i + 2 + i^-1 = 2.
+    const int e = 32 - log;
+    std::uint64_t t = power_mod(2, static_cast<std::uint32_t>(e / 2));
+    if (e % 2 != 0) {
+        const std::uint64_t z = power_mod(kGenerator, (kP - 1) / 8);
+        const std::uint64_t root2 = (z + power_mod(static_cast<std::uint32_t>(z), 7)) % kP;
+        t = t * root2 % kP;
+    }
+    return static_cast<std::uint32_t>(t);
+}
+
 const Kernels& scalar_kernels()
 {
-    static const Kernels k{forward_scalar, inverse_scalar, pointwise_scalar, finish_scalar};
+    static const Kernels k{load_scalar, forward_scalar, inverse_scalar, pointwise_scalar,
+                           finish_scalar};
     return k;
 }
 

@@ -66,8 +66,18 @@ struct Roots {
 // asked for. Both directions use them (see `inverse` below).
 Roots twiddles(int log);
 
+// The digits 0..9 of a product's operands enter the transforms multiplied by
+// a factor T with T^2 = R / N (mod p) for transforms of N points. The
+// pointwise Montgomery product of two transforms then carries T^2 R^-1 = 1/N,
+// which cancels the inverse's factor N, so that the inverse yields the column
+// sums themselves and no scaling pass follows. Such a T exists for every
+// N = 2^k: R / N = 2^(32 - k), and 2 is a square mod p since p = 1 mod 8.
+std::uint32_t digit_factor(int log);
+
 // The kernels, in a scalar form and, where the processor has them, in AVX2
 // or AVX-512.
+// load: out[i] = digits[cells[i]] for i < count (cells 0..9, digits a table
+// of 16 entries), then zeros up to size.
 // forward: natural order in, bit-reversed out (decimation in frequency).
 // inverse: bit-reversed in, natural order out, with the forward roots: since
 // sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), and
@@ -75,14 +85,16 @@ Roots twiddles(int log);
 // Values enter in [0, 2p); the forward leaves them there, the inverse in
 // [0, 4p) (its vector butterflies are lazy), which finish accepts.
 struct Kernels {
+    void (*load)(std::uint32_t* out, std::size_t size, const std::int32_t* cells,
+                 std::size_t count, const std::uint32_t* digits);
     void (*forward)(std::uint32_t* a, int log, Roots r);
     void (*inverse)(std::uint32_t* a, int log, Roots r);
     void (*pointwise)(std::uint32_t* a, const std::uint32_t* b, std::size_t n);  // a = a b R^-1
-    // acc[i] += (a[(size - i) mod size] k R^-1 mod p), fully reduced, for
-    // i < n <= size: the inverse's output put back in order and scaled; with
-    // `add` false, acc[i] is set to it instead.
+    // acc[i] += a[(size - i) mod size] mod p, fully reduced, for i < n <= size:
+    // the inverse's output put back in order; with `add` false, acc[i] is set
+    // to it instead.
     void (*finish)(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
-                   std::uint32_t k, bool add);
+                   bool add);
 };
 const Kernels& scalar_kernels();
 const Kernels* avx2_kernels();    // null where unavailable

@@ -151,6 +151,22 @@ FACTPOW_TARGET void dit_head(std::uint32_t* a, std::size_t n, const Tail& t)
     }
 }
 
+// Entries 0..7 and 8..15 in two registers: each is looked up by the low three
+// bits of a cell, and cells above 7 take the second.
+struct DigitTable {
+    Reg low, high;
+};
+FACTPOW_TARGET inline DigitTable digit_table(const std::uint32_t* digits)
+{
+    return {load(digits), load(digits + 8)};
+}
+FACTPOW_TARGET inline Reg look_up(const DigitTable& t, Reg cells)
+{
+    const Reg low = _mm256_permutevar8x32_epi32(t.low, cells);
+    const Reg high = _mm256_permutevar8x32_epi32(t.high, cells);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(cells, splat(7)));
+}
+
 #include "ntt_levels.inc"
 
 }  // namespace

@@ -200,6 +200,16 @@ FACTPOW_TARGET void dit_head(std::uint32_t* a, std::size_t n, const Tail& t)
     }
 }
 
+// The 16 table entries fit one register; a lane permutation looks them up.
+struct DigitTable {
+    Reg entries;
+};
+FACTPOW_TARGET inline DigitTable digit_table(const std::uint32_t* digits) { return {load(digits)}; }
+FACTPOW_TARGET inline Reg look_up(const DigitTable& t, Reg cells)
+{
+    return _mm512_permutexvar_epi32(cells, t.entries);
+}
+
 #include "ntt_levels.inc"
 
 }  // namespace

@@ -110,6 +110,18 @@ TEST(ColumnSums, TransformMatchesSchoolbookCellForCell)
     }
 }
 
+// The digits enter scaled by T with T^2 N = R (mod p), so that the inverse
+// needs no scaling: for every transform length the prime allows.
+TEST(ColumnSums, DigitFactorSquaresToRadixOverLength)
+{
+    const std::uint64_t p = detail::ntt::kP;
+    const std::uint64_t r = (std::uint64_t{1} << 32) % p;
+    for (int log = 0; log <= detail::ntt::kMaxLog; ++log) {
+        const std::uint64_t t = detail::ntt::digit_factor(log);
+        EXPECT_EQ(t * t % p * ((std::uint64_t{1} << log) % p) % p, r) << "2^" << log << " points";
+    }
+}
+
 TEST(ColumnSums, AllNinesReachTheLargestColumns)
 {
     // 2^15 nines squared: the middle column is 81 * 2^15, the bound's shape.
