@@ -92,14 +92,19 @@ Plan choose_plan(std::size_t n, std::size_t m, bool square)
 }
 
 // Buffers kept between calls, so a loop of products does not reallocate them.
+// Their storage comes from the cell shelf, and growing one neither copies nor
+// zeroes its old contents: every transform loads its buffer whole.
+using Buffer = std::vector<std::uint32_t, CellAllocator<std::uint32_t>>;
 struct Scratch {
-    std::vector<std::uint32_t> fa, fb;
+    Buffer fa, fb;
 };
 
-std::uint32_t* sized(std::vector<std::uint32_t>& buffer, std::size_t size)
+std::uint32_t* sized(Buffer& buffer, std::size_t size)
 {
-    if (buffer.size() < size)
+    if (buffer.size() < size) {
+        buffer.clear();
         buffer.resize(size);
+    }
     return buffer.data();
 }
 

@@ -120,35 +120,38 @@ Roots twiddles(int log)
     assert(log >= 0 && log <= kMaxLog && "transform longer than the prime allows");
     thread_local TwiddleStore store;
     if (log > store.log) {
+        // Level len's entries are the same in every table, so a longer table
+        // only appends levels. Room for 2^20 points is set aside at once
+        // (only the entries written are ever touched), so that the usual
+        // growth never moves the table.
         const std::size_t size = std::size_t{1} << log;
+        const std::size_t room = std::max(size, std::size_t{1} << std::min(20, kMaxLog));
+        store.w.reserve(room);
+        store.q.reserve(room);
         store.w.resize(size);
         store.q.resize(size);
-        // The top level, len = size / 2, by eight interleaved chains of
-        // products (entry j + 8 is entry j times r^8), so that the products'
-        // latencies overlap.
-        const std::size_t top = size / 2;
-        const std::uint32_t root = power_mod(kGenerator, static_cast<std::uint32_t>((kP - 1) / size));
         std::uint32_t* w = store.w.data();
         std::uint32_t* q = store.q.data();
-        std::uint32_t f = 1;
-        for (std::size_t j = 0; j < top && j < 8; ++j) {
-            w[top + j] = f;
-            f = static_cast<std::uint32_t>(static_cast<std::uint64_t>(f) * root % kP);
+        if (store.log == 0) {
+            w[1] = 1;  // level 1: r^0 for the square root of unity r = -1
+            q[1] = shoup_quotient(1);
+            store.log = 1;
         }
-        const std::uint32_t step = f, step_q = shoup_quotient(f);  // r^8
-        for (std::size_t j = 8; j < top; ++j) {
-            const std::uint32_t v = mul_shoup(w[top + j - 8], step, step_q);
-            w[top + j] = v >= kP ? v - kP : v;
-        }
-        for (std::size_t j = 0; j < top; ++j)
-            q[top + j] = shoup_quotient(w[top + j]);
-        // Below it, a primitive (2 len)-th root is the square of a (4 len)-th
-        // one, so level len is every other entry of level 2 len.
-        for (std::size_t len = top / 2; len >= 1; len /= 2) {
-            for (std::size_t j = 0; j < len; ++j) {
-                w[len + j] = w[2 * len + 2 * j];
-                q[len + j] = q[2 * len + 2 * j];
+        // Level len from level len / 2: r^(2j) with r a primitive (2 len)-th
+        // root is entry j of level len / 2, and r^(2j + 1) = r^(2j) r. Every
+        // product is independent of the others.
+        for (std::size_t len = std::size_t{1} << store.log; len < size; len *= 2) {
+            const std::uint32_t r = power_mod(kGenerator, static_cast<std::uint32_t>((kP - 1) / (2 * len)));
+            const std::uint32_t r_q = shoup_quotient(r);
+            for (std::size_t j = 0; j < len / 2; ++j) {
+                const std::uint32_t even = w[len / 2 + j];
+                const std::uint32_t odd = mul_shoup(even, r, r_q);
+                w[len + 2 * j] = even;
+                w[len + 2 * j + 1] = odd >= kP ? odd - kP : odd;
+                q[len + 2 * j] = q[len / 2 + j];
             }
+            for (std::size_t j = 0; j < len / 2; ++j)
+                q[len + 2 * j + 1] = shoup_quotient(w[len + 2 * j + 1]);
         }
         store.log = log;
     }
