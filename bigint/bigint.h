@@ -34,9 +34,9 @@
 namespace bigint_detail {
 
 // Storage of cells (cell_store.cpp): blocks from 64 KiB up are rounded up to a
-// power of two and, when released, kept on a per-thread shelf for the next
-// block of the same size, up to a bounded total, instead of going back to
-// the C library. A computation that builds numbers of the same sizes again
+// power of two and, when released, kept on a shelf (one for the process, safe
+// from any thread) for the next block of the same size, up to a bounded
+// total, instead of going back to the C library. A computation that builds numbers of the same sizes again
 // and again then finds its storage already in memory rather than having it
 // unmapped and faulted in anew each time.
 //

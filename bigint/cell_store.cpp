@@ -1,15 +1,16 @@
-// The per-thread shelf of released cell blocks.
+// The shelf of released cell blocks.
 //
 // Blocks below kSmallest bytes come from operator new as asked; the C
 // library's own bins serve those well. Larger ones are rounded up to a power
 // of two, one size class per power, so that a released block fits every later
 // request of its class. Rounding costs address space only: the pages beyond
 // what a vector fills are never touched. Classes above kLargest are not kept
-// (and not rounded), and the shelf holds at most kShelfBytes in all, so a
-// thread never keeps more than that after its numbers are gone.
+// (and not rounded), and the shelf holds at most kShelfBytes in all, so the
+// process never keeps more than that after its numbers are gone.
 #include "bigint.h"
 
 #include <cstddef>
+#include <mutex>
 #include <new>
 
 namespace bigint_detail {
@@ -22,7 +23,11 @@ constexpr int kClasses = kLargestLog - kSmallestLog + 1;
 constexpr int kPerClass = 4;
 constexpr std::size_t kShelfBytes = std::size_t{1} << 26;  // 64 MiB
 
+// One shelf for the whole process: blocks may be released by another thread
+// than the one that took them. Each call holds the lock for a few
+// instructions, and only blocks of 64 KiB and more ever come here.
 struct Shelf {
+    std::mutex lock;
     void* blocks[kClasses][kPerClass];
     int count[kClasses];
     std::size_t bytes;  // the blocks on the shelf, in all
@@ -31,10 +36,10 @@ struct Shelf {
     ~Shelf();
 };
 
-// Set once this thread's shelf is destroyed: blocks released after that (by
-// objects destroyed later at thread exit) go straight back to operator delete.
-// A trivially destructible thread_local, so it may be read to the very end.
-thread_local bool shelf_closed = false;
+// Set once the shelf is destroyed at exit: blocks released after that (by
+// objects destroyed later) go straight back to operator delete. A plain bool
+// with static storage, so it may be read to the very end.
+bool shelf_closed = false;
 
 Shelf::~Shelf()
 {
@@ -46,7 +51,7 @@ Shelf::~Shelf()
 
 Shelf& shelf()
 {
-    thread_local Shelf s;
+    static Shelf s;
     return s;
 }
 
@@ -73,6 +78,7 @@ void* take_cell_block(std::size_t bytes)
         return ::operator new(bytes);
     if (!shelf_closed) {
         Shelf& s = shelf();
+        const std::lock_guard<std::mutex> hold(s.lock);
         if (s.count[c] > 0) {
             s.bytes -= class_bytes(c);
             return s.blocks[c][--s.count[c]];
@@ -86,6 +92,7 @@ void give_cell_block(void* block, std::size_t bytes) noexcept
     const int c = size_class(bytes);
     if (c >= 0 && !shelf_closed) {
         Shelf& s = shelf();
+        const std::lock_guard<std::mutex> hold(s.lock);
         if (s.count[c] < kPerClass && s.bytes + class_bytes(c) <= kShelfBytes) {
             s.blocks[c][s.count[c]++] = block;
             s.bytes += class_bytes(c);

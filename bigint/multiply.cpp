@@ -91,22 +91,10 @@ Plan choose_plan(std::size_t n, std::size_t m, bool square)
     return best;
 }
 
-// Buffers kept between calls, so a loop of products does not reallocate them.
-// Their storage comes from the cell shelf, and growing one neither copies nor
-// zeroes its old contents: every transform loads its buffer whole.
+// The transform buffers come from the cell shelf, so that a loop of products
+// finds them in memory already, and are not zeroed: every transform loads
+// its buffer whole.
 using Buffer = std::vector<std::uint32_t, CellAllocator<std::uint32_t>>;
-struct Scratch {
-    Buffer fa, fb;
-};
-
-std::uint32_t* sized(Buffer& buffer, std::size_t size)
-{
-    if (buffer.size() < size) {
-        buffer.clear();
-        buffer.resize(size);
-    }
-    return buffer.data();
-}
 
 }  // namespace
 
@@ -129,9 +117,8 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
     for (std::uint32_t d = 0; d < 10; ++d)
         digits[d] = static_cast<std::uint32_t>(d * t % ntt::kP);
 
-    thread_local Scratch scratch;
-    std::uint32_t* const fa = sized(scratch.fa, size);
-    std::uint32_t* const fb = sized(scratch.fb, size);
+    Buffer a_points(size);
+    std::uint32_t* const fa = a_points.data();
 
     if (square && plan.a_block >= n) {
         k.load(fa, size, a, n, digits);
@@ -146,6 +133,8 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
     const bool one_block = plan.a_block >= n && plan.b_block >= m;
     if (!one_block)
         std::fill(acc, acc + n + m - 1, 0);
+    Buffer b_points(size);
+    std::uint32_t* const fb = b_points.data();
     for (std::size_t ob = 0; ob < m; ob += plan.b_block) {
         const std::size_t mb = std::min(plan.b_block, m - ob);
         k.load(fb, size, b + ob, mb, digits);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <mutex>
 #include <vector>
 
 namespace bigint_detail::ntt {
@@ -22,10 +23,6 @@ std::uint32_t power_mod(std::uint32_t b, std::uint32_t e)
     return static_cast<std::uint32_t>(r);
 }
 
-struct TwiddleStore {
-    int log = 0;
-    std::vector<std::uint32_t> w{0}, q{0};
-};
 
 // floor(w 2^32 / p) for w < p: a double-precision estimate, off by at most
 // one either way, corrected with the exact remainder w 2^32 - q p.
@@ -113,49 +110,87 @@ void finish_scalar(const std::uint32_t* a, std::size_t size, std::int32_t* acc, 
     }
 }
 
+// Fills levels 2^from .. 2^(to - 1) of a table whose lower levels are filled.
+// Level len from level len / 2: r^(2j) with r a primitive (2 len)-th root is
+// entry j of level len / 2, and r^(2j + 1) = r^(2j) r, every product
+// independent of the others.
+void append_levels(std::uint32_t* w, std::uint32_t* q, int from, int to)
+{
+    if (from == 0 && to > 0) {
+        w[1] = 1;  // level 1: r^0 for the square root of unity r = -1
+        q[1] = shoup_quotient(1);
+        from = 1;
+    }
+    for (std::size_t len = std::size_t{1} << from; len < std::size_t{1} << to; len *= 2) {
+        const std::uint32_t r = power_mod(kGenerator, static_cast<std::uint32_t>((kP - 1) / (2 * len)));
+        const std::uint32_t r_q = shoup_quotient(r);
+        for (std::size_t j = 0; j < len / 2; ++j) {
+            const std::uint32_t even = w[len / 2 + j];
+            const std::uint32_t odd = mul_shoup(even, r, r_q);
+            w[len + 2 * j] = even;
+            w[len + 2 * j + 1] = odd >= kP ? odd - kP : odd;
+            q[len + 2 * j] = q[len / 2 + j];
+        }
+        for (std::size_t j = 0; j < len / 2; ++j)
+            q[len + 2 * j + 1] = shoup_quotient(w[len + 2 * j + 1]);
+    }
+}
+
+// One table for the whole process, shared by every thread: the levels of a
+// table are the same whatever its length, so it only ever grows, by
+// appending levels, in room set aside once for 2^kRoomLog points (only the
+// entries written are touched). Its storage never moves, so the pointers
+// handed out stay valid while it grows. Longer transforms get a table of
+// their own, built once and kept.
+constexpr int kRoomLog = kMaxLog < 20 ? kMaxLog : 20;
+
+struct TwiddleStore {
+    std::mutex lock;
+    int log = 0;  // the levels below 2^log are filled
+    std::vector<std::uint32_t> w, q;
+    std::vector<std::uint32_t> long_w[kMaxLog + 1], long_q[kMaxLog + 1];
+
+    TwiddleStore()
+    {
+        w.reserve(std::size_t{1} << kRoomLog);
+        q.reserve(std::size_t{1} << kRoomLog);
+        w.resize(1);
+        q.resize(1);
+    }
+
+    void grow(int to)
+    {
+        if (to <= log)
+            return;
+        w.resize(std::size_t{1} << to);  // within the reserved room: no move
+        q.resize(std::size_t{1} << to);
+        append_levels(w.data(), q.data(), log, to);
+        log = to;
+    }
+};
+
 }  // namespace
 
 Roots twiddles(int log)
 {
     assert(log >= 0 && log <= kMaxLog && "transform longer than the prime allows");
-    thread_local TwiddleStore store;
-    if (log > store.log) {
-        // Level len's entries are the same in every table, so a longer table
-        // only appends levels. Room for 2^20 points is set aside at once
-        // (only the entries written are ever touched), so that the usual
-        // growth never moves the table.
-        const std::size_t size = std::size_t{1} << log;
-        const std::size_t room = std::max(size, std::size_t{1} << std::min(20, kMaxLog));
-        store.w.reserve(room);
-        store.q.reserve(room);
-        store.w.resize(size);
-        store.q.resize(size);
-        std::uint32_t* w = store.w.data();
-        std::uint32_t* q = store.q.data();
-        if (store.log == 0) {
-            w[1] = 1;  // level 1: r^0 for the square root of unity r = -1
-            q[1] = shoup_quotient(1);
-            store.log = 1;
-        }
-        // Level len from level len / 2: r^(2j) with r a primitive (2 len)-th
-        // root is entry j of level len / 2, and r^(2j + 1) = r^(2j) r. Every
-        // product is independent of the others.
-        for (std::size_t len = std::size_t{1} << store.log; len < size; len *= 2) {
-            const std::uint32_t r = power_mod(kGenerator, static_cast<std::uint32_t>((kP - 1) / (2 * len)));
-            const std::uint32_t r_q = shoup_quotient(r);
-            for (std::size_t j = 0; j < len / 2; ++j) {
-                const std::uint32_t even = w[len / 2 + j];
-                const std::uint32_t odd = mul_shoup(even, r, r_q);
-                w[len + 2 * j] = even;
-                w[len + 2 * j + 1] = odd >= kP ? odd - kP : odd;
-                q[len + 2 * j] = q[len / 2 + j];
-            }
-            for (std::size_t j = 0; j < len / 2; ++j)
-                q[len + 2 * j + 1] = shoup_quotient(w[len + 2 * j + 1]);
-        }
-        store.log = log;
+    static TwiddleStore store;
+    const std::lock_guard<std::mutex> hold(store.lock);
+    if (log <= kRoomLog) {
+        store.grow(log);
+        return {store.w.data(), store.q.data()};
     }
-    return {store.w.data(), store.q.data()};
+    std::vector<std::uint32_t>& w = store.long_w[log];
+    std::vector<std::uint32_t>& q = store.long_q[log];
+    if (w.empty()) {
+        store.grow(kRoomLog);
+        w.assign(store.w.begin(), store.w.end());
+        q.assign(store.q.begin(), store.q.end());
+        w.resize(std::size_t{1} << log);
+        q.resize(std::size_t{1} << log);
+        append_levels(w.data(), q.data(), kRoomLog, log);
+    }
+    return {w.data(), q.data()};
 }
 
 std::uint32_t digit_factor(int log)

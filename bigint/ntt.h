@@ -62,8 +62,9 @@ struct Roots {
     const std::uint32_t* w;
     const std::uint32_t* q;
 };
-// The roots, built once per thread and grown when a longer transform is
-// asked for. Both directions use them (see `inverse` below).
+// The roots, built once for the process and grown when a longer transform is
+// asked for; safe to call from any thread, and the entries stay where they
+// are. Both directions use them (see `inverse` below).
 Roots twiddles(int log);
 
 // The digits 0..9 of a product's operands enter the transforms multiplied by

@@ -27,21 +27,26 @@ TEST(CellStore, ReleasedBlockServesEveryRequestOfItsClass)
     give_cell_block(b, 1 << 17);
 }
 
-TEST(CellStore, NumbersDestroyedAfterTheShelfAtThreadExitAreFreed)
+// A number in thread storage is destroyed at thread exit, after the thread's
+// transforms and products; a thread may also release blocks another took.
+// Nothing may crash or leak (the sanitizer build checks the latter).
+TEST(CellStore, NumbersOfOtherThreadsAndAtThreadExit)
 {
-    // `late` is constructed before the thread's shelf and so destroyed after
-    // it; its block must go back to the C library, not onto a dead shelf (the
-    // leak checker of the sanitizer build sees the difference).
-    std::string text = "1" + std::string(40000, '7');
+    const std::string text = "1" + std::string(40000, '7');
     std::string seen;
+    BigInt handed;
     std::thread worker([&] {
         thread_local BigInt late;
         set_decimal(late, text);
         BigInt square;
         square = late;
         square *= late;
+        handed = square;  // released later by the main thread
         seen = decimal(late);
     });
     worker.join();
     EXPECT_EQ(seen, text);
+    BigInt want = from_decimal(text);
+    want *= want;
+    EXPECT_TRUE(handed == want);
 }
