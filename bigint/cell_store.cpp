@@ -5,11 +5,14 @@
 // of two, one size class per power, so that a released block fits every later
 // request of its class. Rounding costs address space only: the pages beyond
 // what a vector fills are never touched. Classes above kLargest are not kept
-// (and not rounded), and the shelf holds at most kShelfBytes in all, so the
-// process never keeps more than that after its numbers are gone.
+// (and not rounded). The shelf holds at most kPerClass blocks of a class and
+// kShelfBytes in all, so the process never keeps more than that after its
+// numbers are gone; past either bound the block released longest ago goes
+// back to the C library, so what stays is what the latest work used.
 #include "bigint.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -27,13 +30,39 @@ constexpr std::size_t kShelfBytes = std::size_t{1} << 26;  // 64 MiB
 // than the one that took them. Each call holds the lock for a few
 // instructions, and only blocks of 64 KiB and more ever come here.
 struct Shelf {
+    struct Slot {
+        void* block;
+        std::uint64_t released;  // when, on the shelf's own clock
+    };
     std::mutex lock;
-    void* blocks[kClasses][kPerClass];
+    Slot slots[kClasses][kPerClass];  // per class, oldest first
     int count[kClasses];
     std::size_t bytes;  // the blocks on the shelf, in all
+    std::uint64_t clock;
 
-    Shelf() : blocks{}, count{}, bytes(0) {}
+    Shelf() : slots{}, count{}, bytes(0), clock(0) {}
     ~Shelf();
+
+    // Frees the oldest block of class c, which has one.
+    void evict(int c)
+    {
+        ::operator delete(slots[c][0].block);
+        for (int i = 1; i < count[c]; ++i)
+            slots[c][i - 1] = slots[c][i];
+        --count[c];
+        bytes -= std::size_t{1} << (kSmallestLog + c);
+    }
+
+    // The class whose oldest block was released longest ago; -1 when empty.
+    int stalest() const
+    {
+        int found = -1;
+        for (int c = 0; c < kClasses; ++c) {
+            if (count[c] > 0 && (found < 0 || slots[c][0].released < slots[found][0].released))
+                found = c;
+        }
+        return found;
+    }
 };
 
 // Set once the shelf is destroyed at exit: blocks released after that (by
@@ -45,7 +74,7 @@ Shelf::~Shelf()
 {
     for (int c = 0; c < kClasses; ++c)
         for (int i = 0; i < count[c]; ++i)
-            ::operator delete(blocks[c][i]);
+            ::operator delete(slots[c][i].block);
     shelf_closed = true;
 }
 
@@ -79,9 +108,9 @@ void* take_cell_block(std::size_t bytes)
     if (!shelf_closed) {
         Shelf& s = shelf();
         const std::lock_guard<std::mutex> hold(s.lock);
-        if (s.count[c] > 0) {
+        if (s.count[c] > 0) {  // the newest, most likely still in a cache
             s.bytes -= class_bytes(c);
-            return s.blocks[c][--s.count[c]];
+            return s.slots[c][--s.count[c]].block;
         }
     }
     return ::operator new(class_bytes(c));
@@ -93,11 +122,13 @@ void give_cell_block(void* block, std::size_t bytes) noexcept
     if (c >= 0 && !shelf_closed) {
         Shelf& s = shelf();
         const std::lock_guard<std::mutex> hold(s.lock);
-        if (s.count[c] < kPerClass && s.bytes + class_bytes(c) <= kShelfBytes) {
-            s.blocks[c][s.count[c]++] = block;
-            s.bytes += class_bytes(c);
-            return;
-        }
+        if (s.count[c] == kPerClass)
+            s.evict(c);
+        s.slots[c][s.count[c]++] = {block, ++s.clock};
+        s.bytes += class_bytes(c);
+        while (s.bytes > kShelfBytes)
+            s.evict(s.stalest());
+        return;
     }
     ::operator delete(block);
 }
