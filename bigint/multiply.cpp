@@ -92,7 +92,7 @@ Plan choose_plan(std::size_t n, std::size_t m, bool square)
 }
 
 // The transform buffers come from the cell shelf, so that a loop of products
-// finds them in memory already, and are not zeroed: every transform loads
+// finds them in memory already, and are not zeroed: every transform writes
 // its buffer whole.
 using Buffer = std::vector<std::uint32_t, CellAllocator<std::uint32_t>>;
 
@@ -121,8 +121,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
     std::uint32_t* const fa = a_points.data();
 
     if (square && plan.a_block >= n) {
-        k.load(fa, size, a, n, digits);
-        k.forward(fa, plan.log, w);
+        k.forward_cells(fa, plan.log, w, a, n, digits);
         k.pointwise(fa, fa, size);
         k.inverse(fa, plan.log, w);
         k.finish(fa, size, acc, 2 * n - 1, false);
@@ -137,12 +136,10 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
     std::uint32_t* const fb = b_points.data();
     for (std::size_t ob = 0; ob < m; ob += plan.b_block) {
         const std::size_t mb = std::min(plan.b_block, m - ob);
-        k.load(fb, size, b + ob, mb, digits);
-        k.forward(fb, plan.log, w);
+        k.forward_cells(fb, plan.log, w, b + ob, mb, digits);
         for (std::size_t oa = 0; oa < n; oa += plan.a_block) {
             const std::size_t na = std::min(plan.a_block, n - oa);
-            k.load(fa, size, a + oa, na, digits);
-            k.forward(fa, plan.log, w);
+            k.forward_cells(fa, plan.log, w, a + oa, na, digits);
             k.pointwise(fa, fb, size);
             k.inverse(fa, plan.log, w);
             k.finish(fa, size, acc + oa + ob, na + mb - 1, !one_block);

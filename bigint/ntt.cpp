@@ -85,12 +85,14 @@ void inverse_scalar(std::uint32_t* a, int log, Roots r)
     }
 }
 
-void load_scalar(std::uint32_t* out, std::size_t size, const std::int32_t* cells,
-                 std::size_t count, const std::uint32_t* digits)
+
+void forward_cells_scalar(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
+                          std::size_t count, const std::uint32_t* digits)
 {
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = digits[cells[i]];
-    std::fill(out + count, out + size, 0u);
+        a[i] = digits[cells[i]];
+    std::fill(a + count, a + (std::size_t{1} << log), 0u);
+    forward_scalar(a, log, r);
 }
 
 void pointwise_scalar(std::uint32_t* a, const std::uint32_t* b, std::size_t n)
@@ -211,7 +213,7 @@ std::uint32_t digit_factor(int log)
 
 const Kernels& scalar_kernels()
 {
-    static const Kernels k{load_scalar, forward_scalar, inverse_scalar, pointwise_scalar,
+    static const Kernels k{forward_cells_scalar, forward_scalar, inverse_scalar, pointwise_scalar,
                            finish_scalar};
     return k;
 }

@@ -77,8 +77,10 @@ std::uint32_t digit_factor(int log);
 
 // The kernels, in a scalar form and, where the processor has them, in AVX2
 // or AVX-512.
-// load: out[i] = digits[cells[i]] for i < count (cells 0..9, digits a table
-// of 16 entries), then zeros up to size.
+// forward_cells: the forward transform of 2^log points of which point i is
+// digits[cells[i]] for i < count (cells 0..9, digits a table of 16 entries)
+// and the rest 0; the vector kernels skip the sums with the zero upper half
+// when count is at most half the points.
 // forward: natural order in, bit-reversed out (decimation in frequency).
 // inverse: bit-reversed in, natural order out, with the forward roots: since
 // sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), and
@@ -86,8 +88,8 @@ std::uint32_t digit_factor(int log);
 // Values enter in [0, 2p); the forward leaves them there, the inverse in
 // [0, 4p) (its vector butterflies are lazy), which finish accepts.
 struct Kernels {
-    void (*load)(std::uint32_t* out, std::size_t size, const std::int32_t* cells,
-                 std::size_t count, const std::uint32_t* digits);
+    void (*forward_cells)(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
+                          std::size_t count, const std::uint32_t* digits);
     void (*forward)(std::uint32_t* a, int log, Roots r);
     void (*inverse)(std::uint32_t* a, int log, Roots r);
     void (*pointwise)(std::uint32_t* a, const std::uint32_t* b, std::size_t n);  // a = a b R^-1

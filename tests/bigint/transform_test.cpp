@@ -84,7 +84,10 @@ TEST(ColumnSums, TransformMatchesSchoolbookCellForCell)
     RandomOperands rnd(test_seed());
     for (const auto* kernels : kernel_sets()) {
         for (auto [n, m] : {std::pair<std::size_t, std::size_t>{1, 1}, {3, 5}, {16, 16}, {64, 64},
-                            {100, 7}, {513, 511}, {1024, 1024}, {2000, 3}, {4097, 1500}}) {
+                            {100, 7}, {513, 511}, {1024, 1024}, {2000, 3}, {4097, 1500},
+                            // past one cache block of points: operands of at most half the
+                            // points take the forward with the zero upper half skipped
+                            {5000, 5000}, {9000, 4500}}) {
             // The sums overwrite what the accumulator held.
             Cells a(n), b(m), want(n + m - 1, -7), got(n + m - 1, 12345);
             for (auto& c : a)
