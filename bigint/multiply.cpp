@@ -121,9 +121,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
     std::uint32_t* const fa = a_points.data();
 
     if (square && plan.a_block >= n) {
-        k.forward_cells(fa, plan.log, w, a, n, digits);
-        k.pointwise(fa, fa, size);
-        k.inverse(fa, plan.log, w);
+        k.convolve_cells(fa, plan.log, w, a, n, digits, nullptr);
         k.finish(fa, size, acc, 2 * n - 1, false);
         return;
     }
@@ -139,9 +137,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
         k.forward_cells(fb, plan.log, w, b + ob, mb, digits);
         for (std::size_t oa = 0; oa < n; oa += plan.a_block) {
             const std::size_t na = std::min(plan.a_block, n - oa);
-            k.forward_cells(fa, plan.log, w, a + oa, na, digits);
-            k.pointwise(fa, fb, size);
-            k.inverse(fa, plan.log, w);
+            k.convolve_cells(fa, plan.log, w, a + oa, na, digits, fb);
             k.finish(fa, size, acc + oa + ob, na + mb - 1, !one_block);
         }
     }

@@ -101,6 +101,14 @@ void pointwise_scalar(std::uint32_t* a, const std::uint32_t* b, std::size_t n)
         a[i] = mul(a[i], b[i]);
 }
 
+void convolve_cells_scalar(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
+                           std::size_t count, const std::uint32_t* digits, const std::uint32_t* b)
+{
+    forward_cells_scalar(a, log, r, cells, count, digits);
+    pointwise_scalar(a, b != nullptr ? b : a, std::size_t{1} << log);
+    inverse_scalar(a, log, r);
+}
+
 void finish_scalar(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
                    bool add)
 {
@@ -213,8 +221,8 @@ std::uint32_t digit_factor(int log)
 
 const Kernels& scalar_kernels()
 {
-    static const Kernels k{forward_cells_scalar, forward_scalar, inverse_scalar, pointwise_scalar,
-                           finish_scalar};
+    static const Kernels k{forward_cells_scalar, convolve_cells_scalar, forward_scalar,
+                           inverse_scalar, finish_scalar};
     return k;
 }
 

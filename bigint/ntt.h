@@ -81,18 +81,25 @@ std::uint32_t digit_factor(int log);
 // digits[cells[i]] for i < count (cells 0..9, digits a table of 16 entries)
 // and the rest 0; the vector kernels skip the sums with the zero upper half
 // when count is at most half the points.
+// convolve_cells: the same forward transform, then the pointwise product with
+// b (another forward transform, or the transform itself when b is null), then
+// the inverse: the cyclic convolution, scaled as described above, in natural
+// order. The vector kernels finish each cache-sized block of all three steps
+// before the next.
 // forward: natural order in, bit-reversed out (decimation in frequency).
 // inverse: bit-reversed in, natural order out, with the forward roots: since
 // sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), and
 // finish reads entries 1 .. N-1 in reverse. One table serves both ways.
 // Values enter in [0, 2p); the forward leaves them there, the inverse in
-// [0, 4p) (its vector butterflies are lazy), which finish accepts.
+// [0, 4p) (its vector butterflies are lazy), which finish accepts. Pointwise
+// products are Montgomery products, a b R^-1.
 struct Kernels {
     void (*forward_cells)(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
                           std::size_t count, const std::uint32_t* digits);
+    void (*convolve_cells)(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
+                           std::size_t count, const std::uint32_t* digits, const std::uint32_t* b);
     void (*forward)(std::uint32_t* a, int log, Roots r);
     void (*inverse)(std::uint32_t* a, int log, Roots r);
-    void (*pointwise)(std::uint32_t* a, const std::uint32_t* b, std::size_t n);  // a = a b R^-1
     // acc[i] += a[(size - i) mod size] mod p, fully reduced, for i < n <= size:
     // the inverse's output put back in order; with `add` false, acc[i] is set
     // to it instead.

@@ -9,9 +9,10 @@
 #include <immintrin.h>
 
 // GCC 12 reports the undefined pass-through operand inside its own AVX-512
-// intrinsics as maybe uninitialized; the operand is never read.
+// intrinsics as (maybe) uninitialized; the operand is never read.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #define FACTPOW_TARGET __attribute__((target("avx512f")))
