@@ -79,18 +79,27 @@ std::uint64_t step_wide(std::uint64_t& r, std::uint64_t c, std::uint64_t d)
     return q;
 }
 
+// The largest k <= 19 with d 10^k <= 2^64 - 1, and step = 10^k: r 10^k + c
+// then fits in 64 bits for r < d and c < 10^k.
+std::size_t digits_per_step(std::uint64_t d, std::uint64_t& step)
+{
+    std::size_t k = 0;
+    step = 1;
+    while (k < 19 && d <= kMax64 / (step * 10)) {
+        step *= 10;
+        ++k;
+    }
+    return k;
+}
+
 // The remainder of the magnitude of `a` divided by d > 0; the quotient's cells
 // in normal form go to *quotient unless it is null. k digits are taken per
 // step, k the largest with d 10^k <= 2^64 - 1, so that r 10^k + c with r < d
 // and c < 10^k fits in 64 bits.
 std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
 {
-    int k = 0;
-    std::uint64_t step = 1;
-    while (k < 19 && d <= kMax64 / (step * 10)) {
-        step *= 10;
-        ++k;
-    }
+    std::uint64_t step;
+    const std::size_t k = digits_per_step(d, step);
     if (quotient != nullptr)
         quotient->assign(a.size(), 0);
     std::uint64_t r = 0;
@@ -103,9 +112,9 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
         }
     } else {
         // The first chunk takes what is left over above the whole chunks.
-        std::size_t chunk = a.size() % static_cast<std::size_t>(k);
+        std::size_t chunk = a.size() % k;
         if (chunk == 0)
-            chunk = static_cast<std::size_t>(k);
+            chunk = k;
         std::uint64_t scale = 1;
         for (std::size_t i = 0; i < chunk; ++i)
             scale *= 10;
@@ -122,7 +131,7 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
                     (*quotient)[i] = static_cast<std::int32_t>(q % 10);
             }
             top = low;
-            chunk = static_cast<std::size_t>(k);
+            chunk = k;
             scale = step;
         }
     }
@@ -221,12 +230,8 @@ constexpr auto chain_table(std::index_sequence<K...>)
 
 std::uint64_t remainder_of(const Cells& a, std::uint64_t d)
 {
-    std::size_t k = 0;
-    std::uint64_t step = 1;
-    while (k < 19 && d <= kMax64 / (step * 10)) {
-        step *= 10;
-        ++k;
-    }
+    std::uint64_t step;
+    const std::size_t k = digits_per_step(d, step);
     if (k == 0 || a.size() < 64 * k)
         return short_divide(a, d, nullptr);
     static constexpr auto chains = chain_table(std::make_index_sequence<19>{});
