@@ -2,32 +2,41 @@
 # Builds everything and runs every test, stage by stage; stops at the first
 # failing stage.
 #   1. unit and end-to-end tests (Release build, CTest)
-#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
-#   3. the end-to-end cases under valgrind memcheck
-#   4. each libFuzzer target for a bounded time (FACTPOW_FUZZ_SECONDS, default 45)
-#   5. the 32-bit Windows build and its tests under Wine, where the MinGW cross
+#   2. the library installed into a temporary prefix, and a project of its own
+#      (tests/package) built against it with find_package and run
+#   3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   4. the end-to-end cases under valgrind memcheck
+#   5. each libFuzzer target for a bounded time (FACTPOW_FUZZ_SECONDS, default 45)
+#   6. the 32-bit Windows build and its tests under Wine, then its release zip,
+#      unpacked into an empty folder and run from there, where the MinGW cross
 #      compiler and Wine are installed (.ci/run installs them); skipped, and
 #      said so, elsewhere
+# The builds are the presets of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh clang libclang-rt-14-dev valgrind
+bash scripts/setup.sh clang libclang-rt-14-dev valgrind python3
 jobs=$(nproc)
 
 # Each stage's header says how long the run has taken so far.
 stage() { printf '\n=== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 stage "unit and end-to-end tests"
-cmake -S . -B build -DFACTPOW_BUILD_TESTS=ON >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+stage "the installed library used by another project"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install build --prefix "$prefix/usr" --component library >/dev/null
+cmake -S tests/package -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix/usr" >/dev/null
+cmake --build "$prefix/consumer" -j "$jobs" >/dev/null
+"$prefix/consumer/bigint_consumer"
 
 stage "sanitizers: address and undefined behaviour"
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 stage "valgrind memcheck over the end-to-end cases"
 bash tests/e2e/run.sh build/app/factpow \
@@ -63,13 +72,13 @@ stage "32-bit Windows build under Wine"
 if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
     export WINEDEBUG=-all
     wineboot --init >/dev/null 2>&1 || true  # the first start creates the prefix
-    cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake \
-        >/dev/null
-    cmake --build build-windows -j "$jobs"
-    ctest --test-dir build-windows --output-on-failure -j "$jobs"
-    summary="stages: 5 passed, 0 failed"
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows -j "$jobs"
+    ctest --preset windows -j "$jobs"
+    bash tests/package/windows_zip.sh build-windows
+    summary="stages: 6 passed, 0 failed"
 else
     echo "SKIPPED: the Windows stage needs g++-mingw-w64-i686 and wine (bash .ci/run installs them)"
-    summary="stages: 4 passed, 0 failed, 1 skipped"
+    summary="stages: 5 passed, 0 failed, 1 skipped"
 fi
 printf '\nall stages done in %d s\n%s\n' "$SECONDS" "$summary"

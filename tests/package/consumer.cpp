@@ -1,0 +1,54 @@
+// Uses the installed library through its one header: a product and a division
+// checked against values worked out by hand. Exit status 0 when both hold.
+#include <bigint.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+BigInt from(const std::string& text)
+{
+    BigInt x;
+    if (!x.parse(text, false))
+        std::cerr << "refused: " << text << '\n';
+    return x;
+}
+
+std::string text_of(const BigInt& x)
+{
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
+bool expect(const std::string& what, const BigInt& got, const std::string& want)
+{
+    const std::string text = text_of(got);
+    if (text == want)
+        return true;
+    std::cerr << what << ": got " << text << ", expected " << want << '\n';
+    return false;
+}
+
+}  // namespace
+
+int main()
+{
+    // (10^20 - 1)(10^20 + 1) = 10^40 - 1.
+    BigInt product = from("99999999999999999999");
+    product *= from("100000000000000000001");
+    bool ok = expect("product", product, std::string(40, '9'));
+
+    // 10^40 - 1 = 7 * 1428571428571428571428571428571428571428 + 3.
+    BigInt quotient = from(std::string(40, '9'));
+    BigInt remainder;
+    ok = quotient.divide(from("-7"), remainder) && ok;
+    ok = expect("quotient", quotient, "-1428571428571428571428571428571428571428") && ok;
+    ok = expect("remainder", remainder, "3") && ok;
+
+    std::cout << (ok ? "bigint package: 1 passed, 0 failed" : "bigint package: 0 passed, 1 failed")
+              << '\n';
+    return ok ? 0 : 1;
+}
