@@ -5,7 +5,7 @@
 #include "bigint.h"
 #include "bigint_probe.h"
 #include "column_sums.h"
-#include "ntt.h"
+#include "transform/ntt.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
@@ -280,9 +280,9 @@ void BM_Transform(benchmark::State& state)
     std::vector<std::uint32_t> a(std::size_t{1} << log);
     std::mt19937 engine(1);
     for (std::uint32_t& x : a)
-        x = static_cast<std::uint32_t>(engine() % ntt::kP);
-    const ntt::Roots w = ntt::twiddles(log);
-    const ntt::Kernels& k = ntt::best_kernels();
+        x = static_cast<std::uint32_t>(engine() % ntt::kPrimeA);
+    const ntt::Roots w = ntt::twiddles(ntt::kPrimeA, log);
+    const ntt::Kernels& k = ntt::kernels(ntt::kPrimeA);
     for (auto _ : state) {
         k.forward(a.data(), log, w);
         k.inverse(a.data(), log, w);

@@ -1,9 +1,6 @@
 // Value core: assignment, normalization, equality and magnitude order.
 #include "bigint.h"
-
-#if defined(__x86_64__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
+#include "word_digits.h"
 
 #include <cassert>
 #include <cstddef>
@@ -38,6 +35,8 @@ bool BigInt::assign(std::int32_t v)
 
 namespace {
 
+using bigint_detail::put_eight_digits;
+
 // floor(t / b) for b > 0, and t - b floor(t / b) in 0..b-1.
 template <typename Int, typename Unsigned>
 inline Int floor_divide(Int t, Unsigned b, Int& rest)
@@ -49,36 +48,6 @@ inline Int floor_divide(Int t, Unsigned b, Int& rest)
         q = -static_cast<Int>((static_cast<Unsigned>(-t) + (b - 1)) / b);
     rest = t - q * static_cast<Int>(b);
     return q;
-}
-
-// The four decimal digits of every v below 10^4 as four bytes, least
-// significant in the low byte: 40 KB that turn a digit split into a load.
-struct DigitQuads {
-    std::uint32_t v[10000];
-    constexpr DigitQuads() : v{}
-    {
-        for (std::uint32_t x = 0; x < 10000; ++x)
-            v[x] = x % 10 | (x / 10 % 10) << 8 | (x / 100 % 10) << 16 | (x / 1000) << 24;
-    }
-};
-constexpr DigitQuads kDigitQuads{};
-
-// Writes r in 0..99999999 as eight decimal cells, least significant first:
-// two table loads give the eight digits as bytes, which are then widened to
-// 32-bit cells (by SSE2 unpacking on x86-64, where it is always present).
-inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
-{
-    const std::uint32_t hi = r / 10000, lo = r - hi * 10000;
-    const std::uint64_t bytes = kDigitQuads.v[lo] | std::uint64_t{kDigitQuads.v[hi]} << 32;
-#if defined(__x86_64__) || defined(_M_X64)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i halves = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(halves, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(halves, zero));
-#else
-    for (int k = 0; k < 8; ++k)
-        d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
-#endif
 }
 
 // One cell: t = cell + carry, the cell keeps t mod 10 and floor(t / 10) is

@@ -7,7 +7,9 @@
 // and are left out of both methods.
 #include "bigint.h"
 #include "column_sums.h"
-#include "ntt.h"
+#include "transform/ntt.h"
+#include "transform/packed.h"
+#include "transform/plan.h"
 
 #include <algorithm>
 #include <cassert>
@@ -25,6 +27,8 @@ namespace bigint_detail {
 std::size_t transform_threshold = 24;
 std::size_t transform_area = 56 * 56;
 int transform_log_limit = ntt::kMaxLog;
+std::size_t packed_transform_threshold = 2000;
+bool packed_products = true;
 // floor((2^31 - 1) / 90): column sums of at most 81 L plus carries below 9 L.
 std::size_t column_term_limit = 23860929;
 
@@ -50,47 +54,6 @@ void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int
 
 namespace {
 
-int ceil_log2(std::size_t x)
-{
-    int k = 0;
-    while ((std::size_t{1} << k) < x)
-        ++k;
-    return k;
-}
-
-// How a product is cut for transforms of 2^log points: b in blocks of
-// `b_block` cells, a in blocks of `a_block`, with a_block + b_block - 1 <= 2^log
-// so that no block product wraps around.
-struct Plan {
-    int log;
-    std::size_t a_block, b_block;
-};
-
-// The cheapest plan, by the count of transform points times log2 of the
-// length: one transform per b block, two per pair of blocks (forward of the a
-// block, inverse of the product); a square in one block needs two in all.
-Plan choose_plan(std::size_t n, std::size_t m, bool square)
-{
-    const int top = std::max(1, std::min(transform_log_limit, ceil_log2(n + m - 1)));
-    Plan best{top, 0, 0};
-    double best_cost = -1;
-    for (int log = top; log >= 1; --log) {
-        const std::size_t size = std::size_t{1} << log;
-        const std::size_t b_block = std::min(m, size / 2);
-        const std::size_t a_block = size - b_block + 1;
-        const double b_blocks = static_cast<double>((m + b_block - 1) / b_block);
-        const double a_blocks = static_cast<double>((n + a_block - 1) / a_block);
-        const bool one_square = square && a_blocks == 1 && b_blocks == 1;
-        const double transforms = one_square ? 2 : b_blocks + 2 * a_blocks * b_blocks;
-        const double cost = transforms * static_cast<double>(size) * log;
-        if (best_cost < 0 || cost < best_cost) {
-            best = {log, a_block, b_block};
-            best_cost = cost;
-        }
-    }
-    return best;
-}
-
 // The transform buffers come from the cell shelf, so that a loop of products
 // finds them in memory already, and are not zeroed: every transform writes
 // its buffer whole.
@@ -107,15 +70,15 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
         std::swap(a, b);
         std::swap(n, m);
     }
-    const Plan plan = choose_plan(n, m, square);
+    const ntt::Plan plan = ntt::choose_plan(n, m, square, transform_log_limit);
     const std::size_t size = std::size_t{1} << plan.log;
-    const ntt::Roots w = ntt::twiddles(plan.log);
-    const ntt::Kernels& k = ntt::best_kernels();
+    const ntt::Roots w = ntt::twiddles(ntt::kPrimeA, plan.log);
+    const ntt::Kernels& k = ntt::kernels(ntt::kPrimeA);
     // Digit d enters as d T (see ntt.h); entries 10..15 are never looked up.
     std::uint32_t digits[16] = {};
     const std::uint64_t t = ntt::digit_factor(plan.log);
     for (std::uint32_t d = 0; d < 10; ++d)
-        digits[d] = static_cast<std::uint32_t>(d * t % ntt::kP);
+        digits[d] = static_cast<std::uint32_t>(d * t % ntt::kPrimeA);
 
     Buffer a_points(size);
     std::uint32_t* const fa = a_points.data();
@@ -192,7 +155,11 @@ void BigInt::operator*=(const BigInt& other)
         std::int32_t* acc = cells + za + zb;
         std::fill(cells, acc, 0);
         std::fill(acc + na + nb - 1, cells + n + m + 1, 0);
-        if (std::min(na, nb) <= bigint_detail::column_term_limit) {
+        if (bigint_detail::packed_products
+            && std::min(na, nb) >= bigint_detail::packed_transform_threshold) {
+            bigint_detail::packed_transform_product(a, na, b, nb, acc,
+                                                    bigint_detail::transform_log_limit);
+        } else if (std::min(na, nb) <= bigint_detail::column_term_limit) {
             bigint_detail::column_sums(a, na, b, nb, acc);
         } else {
             // Column sums this long would pass the 32-bit cell: add up the

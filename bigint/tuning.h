@@ -13,7 +13,12 @@ namespace bigint_detail {
 // transform_area (multiply.cpp); below either, the schoolbook.
 extern std::size_t transform_threshold;
 extern std::size_t transform_area;
-// log2 of the longest transform, at most 23 (the prime's limit).
+// Products whose shorter operand has at least packed_transform_threshold
+// cells go through transforms of packed words (transform/packed.h) and are
+// carried there; packed_products off, every product takes the column sums.
+extern std::size_t packed_transform_threshold;
+extern bool packed_products;
+// log2 of the longest transform, at most 23 (the primes' limit).
 extern int transform_log_limit;
 // The longest shorter operand whose column sums, with their carries, fit a
 // 32-bit cell: 90 min(n, m) <= 2^31 - 1. Longer products are formed from

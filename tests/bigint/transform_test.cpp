@@ -2,7 +2,8 @@
 // transform blocks, and partial products beyond the 32-bit column bound.
 #include "bigint_probe.h"
 #include "column_sums.h"
-#include "ntt.h"
+#include "transform/ntt.h"
+#include "transform/packed.h"
 #include "random_operands.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,17 @@ namespace detail = bigint_detail;
 class Tuning {
 public:
     Tuning(std::size_t threshold, int log_limit = detail::ntt::kMaxLog,
-           std::size_t column_limit = 23860929, const detail::ntt::Kernels* kernels = nullptr)
+           std::size_t column_limit = 23860929, const detail::ntt::Isa* isa = nullptr)
         : threshold_(detail::transform_threshold), area_(detail::transform_area),
           log_(detail::transform_log_limit), column_(detail::column_term_limit),
-          kernels_(detail::ntt::forced_kernels)
+          packed_(detail::packed_products), isa_(detail::ntt::forced_isa)
     {
         detail::transform_threshold = threshold;
         detail::transform_area = threshold == 1 ? 0 : area_;
         detail::transform_log_limit = log_limit;
         detail::column_term_limit = column_limit;
-        detail::ntt::forced_kernels = kernels;
+        detail::packed_products = false;
+        detail::ntt::forced_isa = isa;
     }
     ~Tuning()
     {
@@ -33,25 +35,29 @@ public:
         detail::transform_area = area_;
         detail::transform_log_limit = log_;
         detail::column_term_limit = column_;
-        detail::ntt::forced_kernels = kernels_;
+        detail::packed_products = packed_;
+        detail::ntt::forced_isa = isa_;
     }
 
 private:
     std::size_t threshold_, area_;
     int log_;
     std::size_t column_;
-    const detail::ntt::Kernels* kernels_;
+    bool packed_;
+    const detail::ntt::Isa* isa_;
 };
 
 constexpr std::size_t kSchoolbookOnly = ~std::size_t{0};
 
-std::vector<const detail::ntt::Kernels*> kernel_sets()
+// The instruction sets whose kernels this processor runs.
+std::vector<const detail::ntt::Isa*> kernel_sets()
 {
-    std::vector<const detail::ntt::Kernels*> sets{&detail::ntt::scalar_kernels()};
-    if (detail::ntt::avx2_kernels() != nullptr)
-        sets.push_back(detail::ntt::avx2_kernels());
-    if (detail::ntt::avx512_kernels() != nullptr)
-        sets.push_back(detail::ntt::avx512_kernels());
+    using detail::ntt::Isa;
+    static constexpr Isa all[] = {Isa::scalar, Isa::avx2, Isa::avx512};
+    std::vector<const Isa*> sets;
+    for (const Isa& isa : all)
+        if (detail::ntt::has_kernels(isa))
+            sets.push_back(&isa);
     return sets;
 }
 
@@ -117,7 +123,7 @@ TEST(ColumnSums, TransformMatchesSchoolbookCellForCell)
 // needs no scaling: for every transform length the prime allows.
 TEST(ColumnSums, DigitFactorSquaresToRadixOverLength)
 {
-    const std::uint64_t p = detail::ntt::kP;
+    const std::uint64_t p = detail::ntt::kPrimeA;
     const std::uint64_t r = (std::uint64_t{1} << 32) % p;
     for (int log = 0; log <= detail::ntt::kMaxLog; ++log) {
         const std::uint64_t t = detail::ntt::digit_factor(log);

@@ -1,0 +1,273 @@
+// Twiddle tables, the portable (scalar) kernels that every vector kernel is
+// tested against, and the choice of kernels.
+#include "ntt.h"
+
+#include <algorithm>
+#include <cassert>
+#include <mutex>
+#include <vector>
+
+namespace bigint_detail::ntt {
+
+const Kernels* avx2_kernels(std::uint32_t prime);    // avx2.cpp; null where unavailable
+const Kernels* avx512_kernels(std::uint32_t prime);  // avx512.cpp; null where unavailable
+
+namespace {
+
+constexpr std::uint32_t kGenerator = 3;  // a primitive root modulo both primes
+
+template <std::uint32_t P>
+struct Scalar {
+    using F = Field<P>;
+
+    // a + b and a - b for a, b in [0, 2p), back in [0, 2p).
+    static std::uint32_t add2(std::uint32_t a, std::uint32_t b)
+    {
+        const std::uint32_t s = a + b;
+        return s >= 2 * P ? s - 2 * P : s;
+    }
+    static std::uint32_t sub2(std::uint32_t a, std::uint32_t b)
+    {
+        const std::uint32_t s = a - b + 2 * P;
+        return s >= 2 * P ? s - 2 * P : s;
+    }
+
+    static void forward(std::uint32_t* a, int log, Roots r)
+    {
+        const std::size_t n = std::size_t{1} << log;
+        for (std::size_t len = n >> 1; len >= 1; len >>= 1) {
+            const std::uint32_t* w = r.w + len;
+            const std::uint32_t* q = r.q + len;
+            for (std::size_t s = 0; s < n; s += 2 * len) {
+                std::uint32_t* x = a + s;
+                std::uint32_t* y = a + s + len;
+                for (std::size_t j = 0; j < len; ++j) {
+                    const std::uint32_t u = x[j], v = y[j];
+                    x[j] = add2(u, v);
+                    y[j] = F::mul_shoup(u - v + 2 * P, w[j], q[j]);  // u - v + 2p < 4p < 2^32
+                }
+            }
+        }
+    }
+
+    static void inverse(std::uint32_t* a, int log, Roots r)
+    {
+        const std::size_t n = std::size_t{1} << log;
+        for (std::size_t len = 1; len < n; len <<= 1) {
+            const std::uint32_t* w = r.w + len;
+            const std::uint32_t* q = r.q + len;
+            for (std::size_t s = 0; s < n; s += 2 * len) {
+                std::uint32_t* x = a + s;
+                std::uint32_t* y = a + s + len;
+                for (std::size_t j = 0; j < len; ++j) {
+                    const std::uint32_t u = x[j], v = F::mul_shoup(y[j], w[j], q[j]);
+                    x[j] = add2(u, v);
+                    y[j] = sub2(u, v);
+                }
+            }
+        }
+    }
+
+    static void forward_points(std::uint32_t* a, int log, Roots r, std::size_t count)
+    {
+        std::fill(a + count, a + (std::size_t{1} << log), 0u);
+        forward(a, log, r);
+    }
+
+    static void forward_cells(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
+                              std::size_t count, const std::uint32_t* digits)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            a[i] = digits[cells[i]];
+        forward_points(a, log, r, count);
+    }
+
+    static void convolve_points(std::uint32_t* a, int log, Roots r, std::size_t count,
+                                const std::uint32_t* b)
+    {
+        forward_points(a, log, r, count);
+        const std::size_t n = std::size_t{1} << log;
+        if (b == nullptr)
+            b = a;
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] = F::mul(a[i], b[i]);
+        inverse(a, log, r);
+    }
+
+    static void convolve_cells(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
+                               std::size_t count, const std::uint32_t* digits,
+                               const std::uint32_t* b)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            a[i] = digits[cells[i]];
+        convolve_points(a, log, r, count, b);
+    }
+
+    static void finish(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
+                       bool add)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t v = a[i == 0 ? 0 : size - i];
+            v = v >= 2 * P ? v - 2 * P : v;
+            const auto sum = static_cast<std::int32_t>(v >= P ? v - P : v);
+            acc[i] = add ? acc[i] + sum : sum;
+        }
+    }
+
+    static constexpr Kernels kKernels{forward_cells, convolve_cells, forward_points,
+                                      convolve_points, forward, inverse, finish};
+
+    // Fills levels 2^from .. 2^(to - 1) of a table whose lower levels are
+    // filled. Level len from level len / 2: r^(2j) with r a primitive
+    // (2 len)-th root is entry j of level len / 2, and r^(2j + 1) = r^(2j) r,
+    // every product independent of the others.
+    static void append_levels(std::uint32_t* w, std::uint32_t* q, int from, int to)
+    {
+        if (from == 0 && to > 0) {
+            w[1] = 1;  // level 1: r^0 for the square root of unity r = -1
+            q[1] = F::shoup_quotient(1);
+            from = 1;
+        }
+        for (std::size_t len = std::size_t{1} << from; len < std::size_t{1} << to; len *= 2) {
+            const std::uint32_t r = F::power(kGenerator, (P - 1) / (2 * len));
+            const std::uint32_t r_q = F::shoup_quotient(r);
+            for (std::size_t j = 0; j < len / 2; ++j) {
+                const std::uint32_t even = w[len / 2 + j];
+                const std::uint32_t odd = F::mul_shoup(even, r, r_q);
+                w[len + 2 * j] = even;
+                w[len + 2 * j + 1] = odd >= P ? odd - P : odd;
+                q[len + 2 * j] = q[len / 2 + j];
+            }
+            for (std::size_t j = 0; j < len / 2; ++j)
+                q[len + 2 * j + 1] = F::shoup_quotient(w[len + 2 * j + 1]);
+        }
+    }
+};
+
+// One table per prime for the whole process, shared by every thread: the
+// levels of a table are the same whatever its length, so it only ever grows,
+// by appending levels, in room set aside once for 2^kRoomLog points (only the
+// entries written are touched). Its storage never moves, so the pointers
+// handed out stay valid while it grows. Longer transforms get a table of
+// their own, built once and kept.
+constexpr int kRoomLog = kMaxLog < 20 ? kMaxLog : 20;
+
+struct TwiddleStore {
+    void (*append_levels)(std::uint32_t* w, std::uint32_t* q, int from, int to);
+    std::mutex lock;
+    int log = 0;  // the levels below 2^log are filled
+    std::vector<std::uint32_t> w, q;
+    std::vector<std::uint32_t> long_w[kMaxLog + 1], long_q[kMaxLog + 1];
+
+    explicit TwiddleStore(void (*append)(std::uint32_t*, std::uint32_t*, int, int))
+        : append_levels(append)
+    {
+        w.reserve(std::size_t{1} << kRoomLog);
+        q.reserve(std::size_t{1} << kRoomLog);
+        w.resize(1);
+        q.resize(1);
+    }
+
+    void grow(int to)
+    {
+        if (to <= log)
+            return;
+        w.resize(std::size_t{1} << to);  // within the reserved room: no move
+        q.resize(std::size_t{1} << to);
+        append_levels(w.data(), q.data(), log, to);
+        log = to;
+    }
+
+    Roots roots(int to)
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (to <= kRoomLog) {
+            grow(to);
+            return {w.data(), q.data()};
+        }
+        std::vector<std::uint32_t>& lw = long_w[to];
+        std::vector<std::uint32_t>& lq = long_q[to];
+        if (lw.empty()) {
+            grow(kRoomLog);
+            lw.assign(w.begin(), w.end());
+            lq.assign(q.begin(), q.end());
+            lw.resize(std::size_t{1} << to);
+            lq.resize(std::size_t{1} << to);
+            append_levels(lw.data(), lq.data(), kRoomLog, to);
+        }
+        return {lw.data(), lq.data()};
+    }
+};
+
+bool is_prime_a(std::uint32_t prime)
+{
+    assert((prime == kPrimeA || prime == kPrimeB) && "a transform prime");
+    return prime == kPrimeA;
+}
+
+}  // namespace
+
+Roots twiddles(std::uint32_t prime, int log)
+{
+    assert(log >= 0 && log <= kMaxLog && "transform longer than the primes allow");
+    static TwiddleStore store_a(Scalar<kPrimeA>::append_levels);
+    static TwiddleStore store_b(Scalar<kPrimeB>::append_levels);
+    return (is_prime_a(prime) ? store_a : store_b).roots(log);
+}
+
+std::uint32_t digit_factor(int log)
+{
+    assert(log >= 0 && log <= kMaxLog);
+    using F = Field<kPrimeA>;
+    // 2^(32 - log) = T^2: T = 2^(e/2), times a square root of 2 when the
+    // exponent e is odd. With z a primitive 8th root of unity, z^2 = i and
+    // (z + z^-1)^2 = i + 2 + i^-1 = 2.
+    const int e = 32 - log;
+    std::uint64_t t = F::power(2, static_cast<std::uint32_t>(e / 2));
+    if (e % 2 != 0) {
+        const std::uint64_t z = F::power(kGenerator, (kPrimeA - 1) / 8);
+        const std::uint64_t root2 = (z + F::power(static_cast<std::uint32_t>(z), 7)) % kPrimeA;
+        t = t * root2 % kPrimeA;
+    }
+    return static_cast<std::uint32_t>(t);
+}
+
+bool has_kernels(Isa isa)
+{
+    switch (isa) {
+    case Isa::avx512:
+        return avx512_kernels(kPrimeA) != nullptr;
+    case Isa::avx2:
+        return avx2_kernels(kPrimeA) != nullptr;
+    case Isa::scalar:
+        break;
+    }
+    return true;
+}
+
+const Kernels& kernels_of(Isa isa, std::uint32_t prime)
+{
+    assert(has_kernels(isa) && "kernels this processor runs");
+    const bool a = is_prime_a(prime);
+    switch (isa) {
+    case Isa::avx512:
+        return *avx512_kernels(prime);
+    case Isa::avx2:
+        return *avx2_kernels(prime);
+    case Isa::scalar:
+        break;
+    }
+    return a ? Scalar<kPrimeA>::kKernels : Scalar<kPrimeB>::kKernels;
+}
+
+const Isa* forced_isa = nullptr;
+
+Isa chosen_isa()
+{
+    static const Isa widest = has_kernels(Isa::avx512) ? Isa::avx512
+                              : has_kernels(Isa::avx2) ? Isa::avx2
+                                                       : Isa::scalar;
+    return forced_isa != nullptr && has_kernels(*forced_isa) ? *forced_isa : widest;
+}
+
+}  // namespace bigint_detail::ntt

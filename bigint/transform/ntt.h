@@ -1,0 +1,165 @@
+// Number-theoretic transforms over two primes below 2^30, private to the
+// library: the arithmetic modulo each prime, the twiddle tables, and the
+// kernels (scalar, AVX2, AVX-512) behind one dispatch point.
+//
+// Residues are kept lazily in [0, 2p) or [0, 4p) between butterflies
+// (4p < 2^32 for p < 2^30). A twiddle w is applied by Shoup's method with its
+// precomputed quotient w' = floor(w 2^32 / p): for any x < 2^32,
+// x w - floor(x w' / 2^32) p lies in [0, 2p) and needs only the low and high
+// halves of 32-bit products. The pointwise products, of two variable
+// residues, use Montgomery's reduction with R = 2^32.
+//
+// The primes: kPrimeA = 119 * 2^23 + 1 and kPrimeB = 7 * 2^26 + 1, both with
+// the primitive root 3. Transforms of up to 2^23 points (kMaxLog, the largest
+// power of two dividing kPrimeA - 1) exist modulo both.
+//  - Products of decimal cells use kPrimeA alone: the shorter operand has at
+//    most 2^22 cells, so every column sum is at most 81 * 2^22 < kPrimeA and
+//    the inverse yields the sums themselves.
+//  - Products of packed words use both, and the Chinese remainder theorem
+//    (packed.h): column sums below kPrimeA kPrimeB ~ 4.7 * 10^17.
+#ifndef BIGINT_TRANSFORM_NTT_H
+#define BIGINT_TRANSFORM_NTT_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace bigint_detail::ntt {
+
+inline constexpr std::uint32_t kPrimeA = 998244353;
+inline constexpr std::uint32_t kPrimeB = 469762049;
+inline constexpr int kMaxLog = 23;
+
+// Arithmetic modulo P, for P < 2^30.
+template <std::uint32_t P>
+struct Field {
+    static_assert(P < (1u << 30) && P % 2 == 1, "lazy butterflies need 4p < 2^32");
+    static constexpr std::uint32_t p = P;
+
+    // -p^-1 mod 2^32, by Newton's iteration x <- x (2 - p x), which doubles
+    // the number of correct low bits each time (p x = 1 mod 2^3 for x = p).
+    static constexpr std::uint32_t negated_inverse()
+    {
+        std::uint32_t x = P;
+        for (int i = 0; i < 4; ++i)
+            x *= 2u - P * x;
+        return 0u - x;
+    }
+    static constexpr std::uint32_t neg_inv = negated_inverse();
+    static_assert(P * (0u - neg_inv) == 1u);
+
+    // t R^-1 mod p, in [0, 2p), for t < 2^32 p (every product here: operands
+    // below 4p and 2p, or 4p and p, stay below 8p^2 < 2^32 p).
+    static std::uint32_t reduce(std::uint64_t t)
+    {
+        const std::uint32_t m = static_cast<std::uint32_t>(t) * neg_inv;
+        return static_cast<std::uint32_t>((t + static_cast<std::uint64_t>(m) * P) >> 32);
+    }
+    static std::uint32_t mul(std::uint32_t a, std::uint32_t b)
+    {
+        return reduce(static_cast<std::uint64_t>(a) * b);
+    }
+    // x w mod p in [0, 2p), for x < 2^32, w < p and wq = floor(w 2^32 / p).
+    static std::uint32_t mul_shoup(std::uint32_t x, std::uint32_t w, std::uint32_t wq)
+    {
+        const auto q = static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) * wq) >> 32);
+        return x * w - q * P;
+    }
+    // floor(w 2^32 / p) for w < p: a double-precision estimate, off by at
+    // most one either way, corrected with the exact remainder w 2^32 - q p
+    // (no 64-bit division, which 32-bit targets make a library call).
+    static std::uint32_t shoup_quotient(std::uint32_t w)
+    {
+        const std::uint64_t top = static_cast<std::uint64_t>(w) << 32;
+        auto q = static_cast<std::uint64_t>(static_cast<double>(w) * (4294967296.0 / P));
+        if (q * P > top)
+            --q;
+        else if (top - q * P >= P)
+            ++q;
+        return static_cast<std::uint32_t>(q);
+    }
+    static std::uint32_t power(std::uint32_t b, std::uint64_t e)
+    {
+        std::uint64_t r = 1, x = b;
+        for (; e != 0; e >>= 1) {
+            if (e & 1)
+                r = r * x % P;
+            x = x * x % P;
+        }
+        return static_cast<std::uint32_t>(r);
+    }
+};
+
+// Twiddles for transforms up to 2^log: entry len + j (len a power of two below
+// 2^log, j < len) of `w` holds r^j mod p for r a primitive (2 len)-th root of
+// unity, and the same entry of `q` its Shoup quotient.
+struct Roots {
+    const std::uint32_t* w;
+    const std::uint32_t* q;
+};
+// The roots modulo `prime` (kPrimeA or kPrimeB), built once for the process
+// and grown when a longer transform is asked for; safe to call from any
+// thread, and the entries stay where they are. Both directions use them (see
+// `inverse` below).
+Roots twiddles(std::uint32_t prime, int log);
+
+// The digits 0..9 of a product's cell operands enter the kPrimeA transforms
+// multiplied by a factor T with T^2 = R / N (mod p) for transforms of N
+// points. The pointwise Montgomery product of two transforms then carries
+// T^2 R^-1 = 1/N, which cancels the inverse's factor N, so that the inverse
+// yields the column sums themselves and no scaling pass follows. Such a T
+// exists for every N = 2^k: R / N = 2^(32 - k), and 2 is a square mod p since
+// p = 1 mod 8.
+std::uint32_t digit_factor(int log);
+
+// The kernels of one prime, in a scalar form and, where the processor has
+// them, in AVX2 or AVX-512. Every kernel takes 2^log points.
+// forward_cells: the forward transform of the points digits[cells[i]] for
+// i < count (cells 0..9, digits a table of 16 entries) and 0 above.
+// forward_points: the same for points a[0, count), already in place and
+// below 2p; a[count, 2^log) need not hold anything (it is written).
+// convolve_cells / convolve_points: the same forward transform, then the
+// pointwise product with b (another forward transform, or the transform
+// itself when b is null), then the inverse: the cyclic convolution in natural
+// order, times N R^-1 (the cells' digit factor cancels that, see above). The
+// vector kernels finish each cache-sized block of all three steps before the
+// next, and skip the sums with the zero upper half when count is at most half
+// the points.
+// forward: natural order in, bit-reversed out (decimation in frequency).
+// inverse: bit-reversed in, natural order out, with the forward roots: since
+// sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), and
+// readers take entries 1 .. N-1 in reverse. One table serves both ways.
+// Values enter in [0, 2p); the forward leaves them there, the inverse in
+// [0, 4p) (its vector butterflies are lazy). Pointwise products are
+// Montgomery products, a b R^-1.
+struct Kernels {
+    void (*forward_cells)(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
+                          std::size_t count, const std::uint32_t* digits);
+    void (*convolve_cells)(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
+                           std::size_t count, const std::uint32_t* digits, const std::uint32_t* b);
+    void (*forward_points)(std::uint32_t* a, int log, Roots r, std::size_t count);
+    void (*convolve_points)(std::uint32_t* a, int log, Roots r, std::size_t count,
+                            const std::uint32_t* b);
+    void (*forward)(std::uint32_t* a, int log, Roots r);
+    void (*inverse)(std::uint32_t* a, int log, Roots r);
+    // acc[i] += a[(size - i) mod size] mod p, fully reduced, for i < n <= size:
+    // the inverse's output put back in order; with `add` false, acc[i] is set
+    // to it instead.
+    void (*finish)(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
+                   bool add);
+};
+
+// The instruction sets with kernels of their own.
+enum class Isa { scalar, avx2, avx512 };
+// Whether this processor (and this build) runs the kernels of `isa`.
+bool has_kernels(Isa isa);
+// The kernels for `prime` of `isa`, which must be available.
+const Kernels& kernels_of(Isa isa, std::uint32_t prime);
+// The widest set the processor runs, unless `forced_isa` names an available
+// other one (tests and benchmarks run every set through the same work).
+Isa chosen_isa();
+extern const Isa* forced_isa;
+inline const Kernels& kernels(std::uint32_t prime) { return kernels_of(chosen_isa(), prime); }
+
+}  // namespace bigint_detail::ntt
+
+#endif  // BIGINT_TRANSFORM_NTT_H

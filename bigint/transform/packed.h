@@ -1,0 +1,27 @@
+// Products of decimal cells through transforms of packed words: K digits to
+// a word, the convolution modulo two primes joined by the Chinese remainder
+// theorem, and carries settled in 64-bit words.
+#ifndef BIGINT_TRANSFORM_PACKED_H
+#define BIGINT_TRANSFORM_PACKED_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace bigint_detail {
+
+// Sets acc[k], k < n + m, to digit k (0..9) of the product of the n cells of
+// a and the m cells of b (digits 0..9, least significant first), whatever
+// acc held before; acc is distinct from a and b, which may be the same cells
+// (a square takes one forward transform per prime). Exact at every length:
+// transforms longer than 2^log_limit points are cut into blocks.
+void packed_transform_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
+                              std::size_t m, std::int32_t* acc, int log_limit);
+
+// The digits per word for a product whose shorter operand has `shorter`
+// cells: the most for which every word column sum stays below the product of
+// the two primes (see packed.cpp).
+int packed_word_digits(std::size_t shorter);
+
+}  // namespace bigint_detail
+
+#endif  // BIGINT_TRANSFORM_PACKED_H
