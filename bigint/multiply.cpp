@@ -76,7 +76,7 @@ void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int3
     const ntt::Kernels& k = ntt::kernels(ntt::kPrimeA);
     // Digit d enters as d T (see ntt.h); entries 10..15 are never looked up.
     std::uint32_t digits[16] = {};
-    const std::uint64_t t = ntt::digit_factor(plan.log);
+    const std::uint64_t t = ntt::entry_factor(ntt::kPrimeA, plan.log);
     for (std::uint32_t d = 0; d < 10; ++d)
         digits[d] = static_cast<std::uint32_t>(d * t % ntt::kPrimeA);
 

@@ -22,6 +22,7 @@ constexpr std::uint32_t kP = kPrimeB;
 #include "prime.inc"
 #include "avx2.inc"
 }  // namespace on_b
+#include "join.inc"
 }  // namespace
 
 const Kernels* avx2_kernels(std::uint32_t prime)
@@ -31,12 +32,15 @@ const Kernels* avx2_kernels(std::uint32_t prime)
     return prime == kPrimeA ? &on_a::kVectorKernels : &on_b::kVectorKernels;
 }
 
+JoinKernel avx2_join() { return __builtin_cpu_supports("avx2") ? join_vector : nullptr; }
+
 }  // namespace bigint_detail::ntt
 
 #else
 
 namespace bigint_detail::ntt {
 const Kernels* avx2_kernels(std::uint32_t) { return nullptr; }
+JoinKernel avx2_join() { return nullptr; }
 }  // namespace bigint_detail::ntt
 
 #endif

@@ -30,6 +30,7 @@ constexpr std::uint32_t kP = kPrimeB;
 #include "prime.inc"
 #include "avx512.inc"
 }  // namespace on_b
+#include "join.inc"
 }  // namespace
 
 const Kernels* avx512_kernels(std::uint32_t prime)
@@ -39,12 +40,15 @@ const Kernels* avx512_kernels(std::uint32_t prime)
     return prime == kPrimeA ? &on_a::kVectorKernels : &on_b::kVectorKernels;
 }
 
+JoinKernel avx512_join() { return __builtin_cpu_supports("avx512f") ? join_vector : nullptr; }
+
 }  // namespace bigint_detail::ntt
 
 #else
 
 namespace bigint_detail::ntt {
 const Kernels* avx512_kernels(std::uint32_t) { return nullptr; }
+JoinKernel avx512_join() { return nullptr; }
 }  // namespace bigint_detail::ntt
 
 #endif

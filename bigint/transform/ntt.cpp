@@ -11,6 +11,8 @@ namespace bigint_detail::ntt {
 
 const Kernels* avx2_kernels(std::uint32_t prime);    // avx2.cpp; null where unavailable
 const Kernels* avx512_kernels(std::uint32_t prime);  // avx512.cpp; null where unavailable
+JoinKernel avx2_join();    // null where unavailable
+JoinKernel avx512_join();  // null where unavailable
 
 namespace {
 
@@ -103,19 +105,31 @@ struct Scalar {
         convolve_points(a, log, r, count, b);
     }
 
+    static void scale(std::uint32_t* a, std::size_t count, std::uint32_t w, std::uint32_t wq)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            a[i] = F::mul_shoup(a[i], w, wq);
+    }
+
+    // x in [0, 4p) to [0, p).
+    static std::uint32_t reduced(std::uint32_t x)
+    {
+        x = x >= 2 * P ? x - 2 * P : x;
+        return x >= P ? x - P : x;
+    }
+
     static void finish(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
                        bool add)
     {
         for (std::size_t i = 0; i < n; ++i) {
-            std::uint32_t v = a[i == 0 ? 0 : size - i];
-            v = v >= 2 * P ? v - 2 * P : v;
-            const auto sum = static_cast<std::int32_t>(v >= P ? v - P : v);
+            const auto sum = static_cast<std::int32_t>(reduced(a[i == 0 ? 0 : size - i]));
             acc[i] = add ? acc[i] + sum : sum;
         }
     }
 
     static constexpr Kernels kKernels{forward_cells, convolve_cells, forward_points,
-                                      convolve_points, forward, inverse, finish};
+                                      convolve_points, forward,        inverse,
+                                      scale,         finish};
 
     // Fills levels 2^from .. 2^(to - 1) of a table whose lower levels are
     // filled. Level len from level len / 2: r^(2j) with r a primitive
@@ -199,6 +213,15 @@ struct TwiddleStore {
     }
 };
 
+void join_scalar(const std::uint32_t* res_a, const std::uint32_t* res_b, std::size_t size,
+                 std::size_t count, std::uint64_t* out)
+{
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t at = j == 0 ? 0 : size - j;
+        out[j] = join_column(res_a[at], res_b[at]);
+    }
+}
+
 bool is_prime_a(std::uint32_t prime)
 {
     assert((prime == kPrimeA || prime == kPrimeB) && "a transform prime");
@@ -215,21 +238,38 @@ Roots twiddles(std::uint32_t prime, int log)
     return (is_prime_a(prime) ? store_a : store_b).roots(log);
 }
 
-std::uint32_t digit_factor(int log)
+std::uint32_t entry_factor(std::uint32_t prime, int log)
 {
     assert(log >= 0 && log <= kMaxLog);
-    using F = Field<kPrimeA>;
+    const bool a = is_prime_a(prime);
+    auto power = [a](std::uint32_t b, std::uint64_t e) {
+        return a ? Field<kPrimeA>::power(b, e) : Field<kPrimeB>::power(b, e);
+    };
     // 2^(32 - log) = T^2: T = 2^(e/2), times a square root of 2 when the
     // exponent e is odd. With z a primitive 8th root of unity, z^2 = i and
     // (z + z^-1)^2 = i + 2 + i^-1 = 2.
     const int e = 32 - log;
-    std::uint64_t t = F::power(2, static_cast<std::uint32_t>(e / 2));
+    std::uint64_t t = power(2, static_cast<std::uint32_t>(e / 2));
     if (e % 2 != 0) {
-        const std::uint64_t z = F::power(kGenerator, (kPrimeA - 1) / 8);
-        const std::uint64_t root2 = (z + F::power(static_cast<std::uint32_t>(z), 7)) % kPrimeA;
-        t = t * root2 % kPrimeA;
+        const std::uint64_t z = power(kGenerator, (prime - 1) / 8);
+        const std::uint64_t root2 = (z + power(static_cast<std::uint32_t>(z), 7)) % prime;
+        t = t * root2 % prime;
     }
     return static_cast<std::uint32_t>(t);
+}
+
+JoinKernel join_kernel(Isa isa)
+{
+    assert(has_kernels(isa) && "kernels this processor runs");
+    switch (isa) {
+    case Isa::avx512:
+        return avx512_join();
+    case Isa::avx2:
+        return avx2_join();
+    case Isa::scalar:
+        break;
+    }
+    return join_scalar;
 }
 
 bool has_kernels(Isa isa)

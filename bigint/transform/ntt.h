@@ -102,14 +102,14 @@ struct Roots {
 // `inverse` below).
 Roots twiddles(std::uint32_t prime, int log);
 
-// The digits 0..9 of a product's cell operands enter the kPrimeA transforms
-// multiplied by a factor T with T^2 = R / N (mod p) for transforms of N
-// points. The pointwise Montgomery product of two transforms then carries
-// T^2 R^-1 = 1/N, which cancels the inverse's factor N, so that the inverse
-// yields the column sums themselves and no scaling pass follows. Such a T
-// exists for every N = 2^k: R / N = 2^(32 - k), and 2 is a square mod p since
-// p = 1 mod 8.
-std::uint32_t digit_factor(int log);
+// Points enter the transforms multiplied by a factor T with T^2 = R / N
+// (mod p) for transforms of N points: the digits 0..9 of cell operands
+// through their 16-entry table, packed words through `scale`. The pointwise
+// Montgomery product of two transforms then carries T^2 R^-1 = 1/N, which
+// cancels the inverse's factor N, so that the inverse yields the convolution
+// itself and no scaling pass follows. Such a T exists for every N = 2^k:
+// R / N = 2^(32 - k), and 2 is a square mod p since p = 1 mod 8.
+std::uint32_t entry_factor(std::uint32_t prime, int log);
 
 // The kernels of one prime, in a scalar form and, where the processor has
 // them, in AVX2 or AVX-512. Every kernel takes 2^log points.
@@ -141,6 +141,9 @@ struct Kernels {
                             const std::uint32_t* b);
     void (*forward)(std::uint32_t* a, int log, Roots r);
     void (*inverse)(std::uint32_t* a, int log, Roots r);
+    // a[i] = a[i] w mod p in [0, 2p) for i < count, any a[i] < 2^32, with
+    // wq = floor(w 2^32 / p) (Shoup).
+    void (*scale)(std::uint32_t* a, std::size_t count, std::uint32_t w, std::uint32_t wq);
     // acc[i] += a[(size - i) mod size] mod p, fully reduced, for i < n <= size:
     // the inverse's output put back in order; with `add` false, acc[i] is set
     // to it instead.
@@ -159,6 +162,42 @@ const Kernels& kernels_of(Isa isa, std::uint32_t prime);
 Isa chosen_isa();
 extern const Isa* forced_isa;
 inline const Kernels& kernels(std::uint32_t prime) { return kernels_of(chosen_isa(), prime); }
+
+// The Chinese remainder theorem for two inverses' outputs (entries in
+// [0, 4p), output n holding column (N - n) mod N): out[j], for j < count, the
+// column c in [0, A B) with c = res_a[(size - j) mod size] (mod A) and
+// c = res_b[(size - j) mod size] (mod B), by Garner's formula
+// c = r_A + A ((r_B - r_A) A^-1 mod B).
+inline std::uint64_t join_column(std::uint32_t xa, std::uint32_t xb);
+using JoinKernel = void (*)(const std::uint32_t* res_a, const std::uint32_t* res_b,
+                            std::size_t size, std::size_t count, std::uint64_t* out);
+JoinKernel join_kernel(Isa isa);
+inline JoinKernel join() { return join_kernel(chosen_isa()); }
+// A^-1 mod B, times R mod B: a Montgomery product with it multiplies by A^-1.
+inline constexpr std::uint32_t kInverseAR = [] {
+    std::uint64_t r = 1, x = kPrimeA % kPrimeB;
+    for (std::uint32_t e = kPrimeB - 2; e != 0; e >>= 1) {
+        if (e & 1)
+            r = r * x % kPrimeB;
+        x = x * x % kPrimeB;
+    }
+    return static_cast<std::uint32_t>((r << 32) % kPrimeB);
+}();
+
+// One column from entries xa, xb in [0, 4A) and [0, 4B).
+inline std::uint64_t join_column(std::uint32_t xa, std::uint32_t xb)
+{
+    auto reduced = [](std::uint32_t x, std::uint32_t p) {
+        x = x >= 2 * p ? x - 2 * p : x;
+        return x >= p ? x - p : x;
+    };
+    const std::uint32_t ra = reduced(xa, kPrimeA), rb = reduced(xb, kPrimeB);
+    const std::uint32_t ra_b = ra % kPrimeB;
+    const std::uint32_t d = rb >= ra_b ? rb - ra_b : rb + kPrimeB - ra_b;
+    std::uint32_t t = Field<kPrimeB>::mul(d, kInverseAR);
+    t = t >= kPrimeB ? t - kPrimeB : t;
+    return ra + std::uint64_t{kPrimeA} * t;
+}
 
 }  // namespace bigint_detail::ntt
 

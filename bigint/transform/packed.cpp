@@ -34,8 +34,6 @@ namespace {
 
 using ntt::kPrimeA;
 using ntt::kPrimeB;
-using FieldA = ntt::Field<kPrimeA>;
-using FieldB = ntt::Field<kPrimeB>;
 constexpr std::uint64_t kModulus = std::uint64_t{kPrimeA} * kPrimeB;
 
 // Transform buffers come from the cell shelf and are not zeroed: every
@@ -117,90 +115,57 @@ void pack(const std::int32_t* cells, std::size_t n, std::uint32_t* words)
     }
 }
 
-// The constants that turn an inverse's output, N c R^-1 (mod p) in [0, 4p),
-// into c mod p: a Montgomery product with R^2 / N.
-template <class F>
-std::uint32_t unscale(int log)
-{
-    const std::uint64_t r = (std::uint64_t{1} << 32) % F::p;
-    const std::uint64_t r2 = r * r % F::p;
-    const std::uint64_t n_inv = F::power(static_cast<std::uint32_t>((std::uint64_t{1} << log) % F::p),
-                                         F::p - 2);
-    return static_cast<std::uint32_t>(r2 * n_inv % F::p);
-}
-
-// The word column sums of a block product from the two inverses (output n of
-// each holds column (N - n) mod N), handed to sink(j, c) for j < count.
-template <class Sink>
-void reconstruct(const std::uint32_t* res_a, const std::uint32_t* res_b, int log,
-                 std::size_t count, Sink&& sink)
-{
-    const std::size_t size = std::size_t{1} << log;
-    const std::uint32_t scale_a = unscale<FieldA>(log), scale_b = unscale<FieldB>(log);
-    // A^-1 mod B, as a Montgomery factor (times R) so that one product gives d A^-1.
-    const std::uint64_t a_inv = FieldB::power(kPrimeA % kPrimeB, kPrimeB - 2);
-    const auto a_inv_r = static_cast<std::uint32_t>((a_inv << 32) % kPrimeB);
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::size_t at = j == 0 ? 0 : size - j;
-        std::uint32_t ra = FieldA::mul(res_a[at], scale_a);  // [0, 2A)
-        ra = ra >= kPrimeA ? ra - kPrimeA : ra;
-        std::uint32_t rb = FieldB::mul(res_b[at], scale_b);  // [0, 2B)
-        rb = rb >= kPrimeB ? rb - kPrimeB : rb;
-        std::uint32_t ra_b = ra;  // ra mod B: A < 3B
-        ra_b = ra_b >= kPrimeB ? ra_b - kPrimeB : ra_b;
-        ra_b = ra_b >= kPrimeB ? ra_b - kPrimeB : ra_b;
-        const std::uint32_t d = rb >= ra_b ? rb - ra_b : rb + kPrimeB - ra_b;
-        std::uint32_t t = FieldB::mul(d, a_inv_r);
-        t = t >= kPrimeB ? t - kPrimeB : t;
-        sink(j, ra + std::uint64_t{kPrimeA} * t);
-    }
-}
-
-// Carries word column sums into cells: one word (K cells) per column, then
-// the carry's own digits, up to `limit` cells in all.
+// Carries word column sums into cells, K cells a column, then the carry's
+// own digits, `limit` cells in all. While eight cells from a column's first
+// stay below the limit its word is written as eight (the cells above its K
+// are zeros that the next column overwrites).
 template <int K>
-struct Carrier {
-    std::int32_t* acc;
-    std::size_t limit;
-    std::uint64_t carry = 0;
-
-    void operator()(std::size_t j, std::uint64_t c)
-    {
-        const std::uint64_t v = c + carry;
-        carry = Decimal<K>::divide(v);
-        const auto w = static_cast<std::uint32_t>(v - carry * Decimal<K>::base);
-        if ((j + 1) * K <= limit) {
-            put_digits<K>(acc + j * K, w);
-        } else {
-            std::uint32_t x = w;
-            for (std::size_t i = j * K; i < limit; ++i, x /= 10)
-                acc[i] = static_cast<std::int32_t>(x % 10);
-            assert(x == 0 && "a product has at most n + m digits");
-        }
-    }
-
-    // The cells above the last column: the carry's digits, zeros above them.
-    void close(std::size_t from)
-    {
-        for (std::size_t i = from; i < limit; ++i, carry /= 10)
-            acc[i] = static_cast<std::int32_t>(carry % 10);
-        assert(carry == 0 && "a product has at most n + m digits");
-    }
-};
-
-// The convolution of one block pair modulo one prime: fb holds the forward
-// transform of b's block unless `square`, fa receives the inverse.
-void convolve(std::uint32_t prime, std::uint32_t* fa, const std::uint32_t* fb, int log,
-              std::size_t na)
+void carry_columns(const std::uint64_t* columns, std::size_t count, std::int32_t* acc,
+                   std::size_t limit)
 {
-    const ntt::Kernels& k = ntt::kernels(prime);
-    k.convolve_points(fa, log, ntt::twiddles(prime, log), na, fb);
+    std::uint64_t carry = 0;
+    std::size_t j = 0;
+    auto next_word = [&](std::size_t at) {
+        const std::uint64_t v = columns[at] + carry;
+        carry = Decimal<K>::divide(v);
+        return static_cast<std::uint32_t>(v - carry * Decimal<K>::base);
+    };
+    for (; j < count && j * K + 8 <= limit; ++j)
+        put_eight_digits(acc + j * K, next_word(j));
+    std::size_t i = j * K;
+    for (; j < count; ++j) {
+        std::uint32_t w = next_word(j);
+        for (int k = 0; k < K && i < limit; ++k, ++i, w /= 10)
+            acc[i] = static_cast<std::int32_t>(w % 10);
+        assert(w == 0 && "a product has at most n + m digits");
+    }
+    for (; i < limit; ++i, carry /= 10)
+        acc[i] = static_cast<std::int32_t>(carry % 10);
+    assert(carry == 0 && "a product has at most n + m digits");
 }
 
-void forward(std::uint32_t prime, std::uint32_t* fb, int log, std::size_t nb)
+constexpr std::uint32_t kPrimes[2] = {kPrimeA, kPrimeB};
+
+// The transforms of one block of words modulo both primes: `words` entries
+// at points[0] (prime A), copied to points[1] (prime B), each scaled by its
+// prime's entry factor; then either the forward transform (b's block, fb
+// null) or the convolution with fb (null for a square).
+void transform_block(std::uint32_t* const points[2], std::size_t words, int log,
+                     std::uint32_t* const fb[2], bool convolve)
 {
-    const ntt::Kernels& k = ntt::kernels(prime);
-    k.forward_points(fb, log, ntt::twiddles(prime, log), nb);
+    std::copy(points[0], points[0] + words, points[1]);
+    for (int i = 0; i < 2; ++i) {
+        const std::uint32_t prime = kPrimes[i];
+        const ntt::Kernels& k = ntt::kernels(prime);
+        const ntt::Roots roots = ntt::twiddles(prime, log);
+        const std::uint32_t t = ntt::entry_factor(prime, log);
+        k.scale(points[i], words, t,
+                i == 0 ? ntt::Field<kPrimeA>::shoup_quotient(t) : ntt::Field<kPrimeB>::shoup_quotient(t));
+        if (convolve)
+            k.convolve_points(points[i], log, roots, words, fb != nullptr ? fb[i] : nullptr);
+        else
+            k.forward_points(points[i], log, roots, words);
+    }
 }
 
 template <int K>
@@ -212,57 +177,50 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     const std::size_t columns = wa + wb - 1;
     const ntt::Plan plan = ntt::choose_plan(wa, wb, square, log_limit);
     const std::size_t size = std::size_t{1} << plan.log;
-    Carrier<K> carrier{acc, n + m};
+    // Two transforms of a's block, two of b's; the columns of a block product
+    // (64-bit) then take the room of b's, or room of their own for a square.
+    Buffer a_points(2 * size), b_points(2 * size);
+    std::uint32_t* const fa[2] = {a_points.data(), a_points.data() + size};
+    std::uint32_t* const fb[2] = {b_points.data(), b_points.data() + size};
+    auto* const block_columns = reinterpret_cast<std::uint64_t*>(b_points.data());
+    const ntt::JoinKernel join = ntt::join();
 
     if (plan.a_block >= wa && plan.b_block >= wb) {  // one transform each way
-        Buffer a_points(2 * size), b_points(square ? 0 : 2 * size);
-        std::uint32_t* fa[2] = {a_points.data(), a_points.data() + size};
-        for (int i = 0; i < 2; ++i) {
-            const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
-            std::uint32_t* fb = nullptr;
-            if (!square) {
-                fb = b_points.data() + i * size;
-                pack<K>(b, m, fb);
-                forward(prime, fb, plan.log, wb);
-            }
-            pack<K>(a, n, fa[i]);
-            convolve(prime, fa[i], fb, plan.log, wa);
+        if (!square) {
+            pack<K>(b, m, fb[0]);
+            transform_block(fb, wb, plan.log, nullptr, false);
         }
-        reconstruct(fa[0], fa[1], plan.log, columns, carrier);
-        carrier.close(columns * K);
+        pack<K>(a, n, fa[0]);
+        transform_block(fa, wa, plan.log, square ? nullptr : fb, true);
+        join(fa[0], fa[1], size, columns, block_columns);
+        carry_columns<K>(block_columns, columns, acc, n + m);
         return;
     }
 
     // Blocks: each block pair's column sums added up in 64-bit words.
     std::vector<std::uint64_t> sums(columns, 0);
-    Buffer a_points(2 * size), b_points(2 * size);
-    std::uint32_t* fa[2] = {a_points.data(), a_points.data() + size};
-    std::uint32_t* fb[2] = {b_points.data(), b_points.data() + size};
     std::vector<std::uint32_t> a_words(wa), b_words(wb);
     pack<K>(a, n, a_words.data());
     pack<K>(b, m, b_words.data());
+    Buffer b_keep(2 * size);  // b's block transforms, kept over a's blocks
+    std::uint32_t* const kb[2] = {b_keep.data(), b_keep.data() + size};
     for (std::size_t ob = 0; ob < wb; ob += plan.b_block) {
         const std::size_t mb = std::min(plan.b_block, wb - ob);
-        for (int i = 0; i < 2; ++i) {
-            std::copy(b_words.begin() + static_cast<std::ptrdiff_t>(ob),
-                      b_words.begin() + static_cast<std::ptrdiff_t>(ob + mb), fb[i]);
-            forward(i == 0 ? kPrimeA : kPrimeB, fb[i], plan.log, mb);
-        }
+        std::copy(b_words.begin() + static_cast<std::ptrdiff_t>(ob),
+                  b_words.begin() + static_cast<std::ptrdiff_t>(ob + mb), kb[0]);
+        transform_block(kb, mb, plan.log, nullptr, false);
         for (std::size_t oa = 0; oa < wa; oa += plan.a_block) {
             const std::size_t na = std::min(plan.a_block, wa - oa);
-            for (int i = 0; i < 2; ++i) {
-                std::copy(a_words.begin() + static_cast<std::ptrdiff_t>(oa),
-                          a_words.begin() + static_cast<std::ptrdiff_t>(oa + na), fa[i]);
-                convolve(i == 0 ? kPrimeA : kPrimeB, fa[i], fb[i], plan.log, na);
-            }
-            std::uint64_t* at = sums.data() + oa + ob;
-            reconstruct(fa[0], fa[1], plan.log, na + mb - 1,
-                        [at](std::size_t j, std::uint64_t c) { at[j] += c; });
+            std::copy(a_words.begin() + static_cast<std::ptrdiff_t>(oa),
+                      a_words.begin() + static_cast<std::ptrdiff_t>(oa + na), fa[0]);
+            transform_block(fa, na, plan.log, kb, true);
+            join(fa[0], fa[1], size, na + mb - 1, block_columns);
+            std::uint64_t* const at = sums.data() + oa + ob;
+            for (std::size_t j = 0; j + 1 < na + mb; ++j)
+                at[j] += block_columns[j];
         }
     }
-    for (std::size_t j = 0; j < columns; ++j)
-        carrier(j, sums[j]);
-    carrier.close(columns * K);
+    carry_columns<K>(sums.data(), columns, acc, n + m);
 }
 
 }  // namespace

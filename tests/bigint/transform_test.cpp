@@ -119,15 +119,18 @@ TEST(ColumnSums, TransformMatchesSchoolbookCellForCell)
     }
 }
 
-// The digits enter scaled by T with T^2 N = R (mod p), so that the inverse
-// needs no scaling: for every transform length the prime allows.
-TEST(ColumnSums, DigitFactorSquaresToRadixOverLength)
+// Points enter scaled by T with T^2 N = R (mod p), so that the inverse needs
+// no scaling: for both primes and every transform length they allow.
+TEST(Transform, EntryFactorSquaresToRadixOverLength)
 {
-    const std::uint64_t p = detail::ntt::kPrimeA;
-    const std::uint64_t r = (std::uint64_t{1} << 32) % p;
-    for (int log = 0; log <= detail::ntt::kMaxLog; ++log) {
-        const std::uint64_t t = detail::ntt::digit_factor(log);
-        EXPECT_EQ(t * t % p * ((std::uint64_t{1} << log) % p) % p, r) << "2^" << log << " points";
+    for (const std::uint64_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
+        const std::uint64_t r = (std::uint64_t{1} << 32) % p;
+        for (int log = 0; log <= detail::ntt::kMaxLog; ++log) {
+            const std::uint64_t t =
+                detail::ntt::entry_factor(static_cast<std::uint32_t>(p), log);
+            EXPECT_EQ(t * t % p * ((std::uint64_t{1} << log) % p) % p, r)
+                << p << ", 2^" << log << " points";
+        }
     }
 }
 
