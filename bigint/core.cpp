@@ -2,6 +2,10 @@
 #include "bigint.h"
 #include "word_digits.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cassert>
 #include <cstddef>
 #include <climits>
@@ -83,14 +87,28 @@ inline std::int64_t settle_eight(std::int32_t* d, std::int64_t carry)
     return next;
 }
 
-// Whether the eight cells from d are all in 0..9; branch-free, so that the
-// scan over settled cells goes eight at a time.
-inline bool eight_settled(const std::int32_t* d)
+// The length of the run of cells in 0..9 that starts at d, at most n: the
+// scan over settled cells, sixteen at a time where SSE2 is there (with the
+// sign bit flipped, a signed comparison with 9 is the unsigned one).
+inline std::size_t settled_run(const std::int32_t* d, std::size_t n)
 {
-    std::uint32_t out = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-        out |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(d[k]) > 9u);
-    return out == 0;
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    const __m128i flip = _mm_set1_epi32(INT32_MIN), nine = _mm_set1_epi32(INT32_MIN + 9);
+    auto above = [&](std::size_t at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
+        return _mm_cmpgt_epi32(_mm_xor_si128(x, flip), nine);
+    };
+    for (; j + 16 <= n; j += 16) {
+        const __m128i bad = _mm_or_si128(_mm_or_si128(above(j), above(j + 4)),
+                                         _mm_or_si128(above(j + 8), above(j + 12)));
+        if (_mm_movemask_epi8(bad) != 0)
+            break;
+    }
+#endif
+    while (j < n && static_cast<std::uint32_t>(d[j]) <= 9)
+        ++j;
+    return j;
 }
 
 // The cells d[0, n) with an incoming carry, as four independent chains: the
@@ -163,10 +181,7 @@ void BigInt::normalize()
     while (j < n) {
         if (carry == 0) {
             const std::size_t from = j;
-            while (j + 8 <= n && eight_settled(d + j))
-                j += 8;
-            while (j < n && static_cast<std::uint32_t>(d[j]) <= 9)
-                ++j;
+            j += settled_run(d + j, n - j);
             if (j == n)
                 break;
             if (j != from)

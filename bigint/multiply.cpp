@@ -10,6 +10,7 @@
 #include "transform/ntt.h"
 #include "transform/packed.h"
 #include "transform/plan.h"
+#include "words/words.h"
 
 #include <algorithm>
 #include <cassert>
@@ -28,6 +29,7 @@ std::size_t transform_threshold = 24;
 std::size_t transform_area = 56 * 56;
 int transform_log_limit = ntt::kMaxLog;
 std::size_t packed_transform_threshold = 2000;
+std::size_t words_threshold = 32;
 bool packed_products = true;
 // floor((2^31 - 1) / 90): column sums of at most 81 L plus carries below 9 L.
 std::size_t column_term_limit = 23860929;
@@ -159,6 +161,9 @@ void BigInt::operator*=(const BigInt& other)
             && std::min(na, nb) >= bigint_detail::packed_transform_threshold) {
             bigint_detail::packed_transform_product(a, na, b, nb, acc,
                                                     bigint_detail::transform_log_limit);
+        } else if (bigint_detail::packed_products
+                   && std::min(na, nb) >= bigint_detail::words_threshold) {
+            bigint_detail::words::schoolbook_product(a, na, b, nb, acc);
         } else if (std::min(na, nb) <= bigint_detail::column_term_limit) {
             bigint_detail::column_sums(a, na, b, nb, acc);
         } else {

@@ -17,6 +17,9 @@ extern std::size_t transform_area;
 // cells go through transforms of packed words (transform/packed.h) and are
 // carried there; packed_products off, every product takes the column sums.
 extern std::size_t packed_transform_threshold;
+// Below it, from words_threshold cells on, the schoolbook on words of eight
+// digits (words/words.h).
+extern std::size_t words_threshold;
 extern bool packed_products;
 // log2 of the longest transform, at most 23 (the primes' limit).
 extern int transform_log_limit;

@@ -260,7 +260,7 @@ std::uint32_t entry_factor(std::uint32_t prime, int log)
 
 JoinKernel join_kernel(Isa isa)
 {
-    assert(has_kernels(isa) && "kernels this processor runs");
+    assert(isa_available(isa) && "kernels this processor runs");
     switch (isa) {
     case Isa::avx512:
         return avx512_join();
@@ -272,22 +272,9 @@ JoinKernel join_kernel(Isa isa)
     return join_scalar;
 }
 
-bool has_kernels(Isa isa)
-{
-    switch (isa) {
-    case Isa::avx512:
-        return avx512_kernels(kPrimeA) != nullptr;
-    case Isa::avx2:
-        return avx2_kernels(kPrimeA) != nullptr;
-    case Isa::scalar:
-        break;
-    }
-    return true;
-}
-
 const Kernels& kernels_of(Isa isa, std::uint32_t prime)
 {
-    assert(has_kernels(isa) && "kernels this processor runs");
+    assert(isa_available(isa) && "kernels this processor runs");
     const bool a = is_prime_a(prime);
     switch (isa) {
     case Isa::avx512:
@@ -298,16 +285,6 @@ const Kernels& kernels_of(Isa isa, std::uint32_t prime)
         break;
     }
     return a ? Scalar<kPrimeA>::kKernels : Scalar<kPrimeB>::kKernels;
-}
-
-const Isa* forced_isa = nullptr;
-
-Isa chosen_isa()
-{
-    static const Isa widest = has_kernels(Isa::avx512) ? Isa::avx512
-                              : has_kernels(Isa::avx2) ? Isa::avx2
-                                                       : Isa::scalar;
-    return forced_isa != nullptr && has_kernels(*forced_isa) ? *forced_isa : widest;
 }
 
 }  // namespace bigint_detail::ntt

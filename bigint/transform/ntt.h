@@ -20,6 +20,8 @@
 #ifndef BIGINT_TRANSFORM_NTT_H
 #define BIGINT_TRANSFORM_NTT_H
 
+#include "../isa.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -151,16 +153,8 @@ struct Kernels {
                    bool add);
 };
 
-// The instruction sets with kernels of their own.
-enum class Isa { scalar, avx2, avx512 };
-// Whether this processor (and this build) runs the kernels of `isa`.
-bool has_kernels(Isa isa);
 // The kernels for `prime` of `isa`, which must be available.
 const Kernels& kernels_of(Isa isa, std::uint32_t prime);
-// The widest set the processor runs, unless `forced_isa` names an available
-// other one (tests and benchmarks run every set through the same work).
-Isa chosen_isa();
-extern const Isa* forced_isa;
 inline const Kernels& kernels(std::uint32_t prime) { return kernels_of(chosen_isa(), prime); }
 
 // The Chinese remainder theorem for two inverses' outputs (entries in

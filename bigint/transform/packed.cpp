@@ -40,108 +40,11 @@ constexpr std::uint64_t kModulus = std::uint64_t{kPrimeA} * kPrimeB;
 // transform writes its buffer whole.
 using Buffer = std::vector<std::uint32_t, CellAllocator<std::uint32_t>>;
 
-constexpr std::uint32_t power_of_ten(int k)
-{
-    std::uint32_t p = 1;
-    for (int i = 0; i < k; ++i)
-        p *= 10;
-    return p;
-}
-
 // The largest word column sum for K digits a word and L words.
 constexpr bool fits(int k, std::uint64_t words)
 {
     const std::uint64_t top = power_of_ten(k) - 1;
     return words < kModulus / (top * top);
-}
-
-// The high half of a 64 x 64-bit product; from 32-bit pieces where the
-// compiler has no 128-bit type, so that no step calls a library helper.
-inline std::uint64_t high_product(std::uint64_t a, std::uint64_t b)
-{
-#if defined(__SIZEOF_INT128__)
-    __extension__ typedef unsigned __int128 Wide;
-    return static_cast<std::uint64_t>((static_cast<Wide>(a) * b) >> 64);
-#else
-    const std::uint64_t a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
-    return p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
-#endif
-}
-
-// floor(v / d) for v < 2^61 as floor(v M / 2^s), M = ceil(2^s / d) and
-// s = 64 + floor(log2 d), so that M < 2^64 (Granlund and Montgomery, 1994).
-// With v = q d + r, v M / 2^s = q + (r + v e / 2^s) / d for the error
-// e = M d - 2^s < d; v e < 2^61 d <= 2^s keeps the fraction below 1.
-template <int K>
-struct Decimal {
-    static constexpr std::uint32_t base = power_of_ten(K);
-    static constexpr int shift = [] {
-        int l = 0;
-        while ((std::uint64_t{1} << (l + 1)) <= base)
-            ++l;
-        return 64 + l;
-    }();
-    static_assert(std::uint64_t{base} <= std::uint64_t{1} << (shift - 61));
-    // ceil(2^shift / base), by long division one bit at a time.
-    static constexpr std::uint64_t reciprocal = [] {
-        std::uint64_t q = 0, r = 0;
-        for (int bit = shift; bit >= 0; --bit) {
-            r = 2 * r + (bit == shift ? 1 : 0);
-            q = 2 * q + (r >= base ? 1 : 0);
-            r = r >= base ? r - base : r;
-        }
-        return r != 0 ? q + 1 : q;
-    }();
-
-    static std::uint64_t divide(std::uint64_t v)
-    {
-        return high_product(v, reciprocal) >> (shift - 64);
-    }
-};
-
-template <int K>
-void pack(const std::int32_t* cells, std::size_t n, std::uint32_t* words)
-{
-    const std::size_t whole = n / K;
-    for (std::size_t j = 0; j < whole; ++j)
-        words[j] = word_of<K, std::uint32_t>(cells + j * K);
-    if (n % K != 0) {
-        std::uint32_t w = 0;
-        for (std::size_t i = n; i-- > whole * K;)
-            w = w * 10 + static_cast<std::uint32_t>(cells[i]);
-        words[whole] = w;
-    }
-}
-
-// Carries word column sums into cells, K cells a column, then the carry's
-// own digits, `limit` cells in all. While eight cells from a column's first
-// stay below the limit its word is written as eight (the cells above its K
-// are zeros that the next column overwrites).
-template <int K>
-void carry_columns(const std::uint64_t* columns, std::size_t count, std::int32_t* acc,
-                   std::size_t limit)
-{
-    std::uint64_t carry = 0;
-    std::size_t j = 0;
-    auto next_word = [&](std::size_t at) {
-        const std::uint64_t v = columns[at] + carry;
-        carry = Decimal<K>::divide(v);
-        return static_cast<std::uint32_t>(v - carry * Decimal<K>::base);
-    };
-    for (; j < count && j * K + 8 <= limit; ++j)
-        put_eight_digits(acc + j * K, next_word(j));
-    std::size_t i = j * K;
-    for (; j < count; ++j) {
-        std::uint32_t w = next_word(j);
-        for (int k = 0; k < K && i < limit; ++k, ++i, w /= 10)
-            acc[i] = static_cast<std::int32_t>(w % 10);
-        assert(w == 0 && "a product has at most n + m digits");
-    }
-    for (; i < limit; ++i, carry /= 10)
-        acc[i] = static_cast<std::int32_t>(carry % 10);
-    assert(carry == 0 && "a product has at most n + m digits");
 }
 
 constexpr std::uint32_t kPrimes[2] = {kPrimeA, kPrimeB};
@@ -187,10 +90,10 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
 
     if (plan.a_block >= wa && plan.b_block >= wb) {  // one transform each way
         if (!square) {
-            pack<K>(b, m, fb[0]);
+            pack_words<K>(b, m, fb[0]);
             transform_block(fb, wb, plan.log, nullptr, false);
         }
-        pack<K>(a, n, fa[0]);
+        pack_words<K>(a, n, fa[0]);
         transform_block(fa, wa, plan.log, square ? nullptr : fb, true);
         join(fa[0], fa[1], size, columns, block_columns);
         carry_columns<K>(block_columns, columns, acc, n + m);
@@ -200,8 +103,8 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     // Blocks: each block pair's column sums added up in 64-bit words.
     std::vector<std::uint64_t> sums(columns, 0);
     std::vector<std::uint32_t> a_words(wa), b_words(wb);
-    pack<K>(a, n, a_words.data());
-    pack<K>(b, m, b_words.data());
+    pack_words<K>(a, n, a_words.data());
+    pack_words<K>(b, m, b_words.data());
     Buffer b_keep(2 * size);  // b's block transforms, kept over a's blocks
     std::uint32_t* const kb[2] = {b_keep.data(), b_keep.data() + size};
     for (std::size_t ob = 0; ob < wb; ob += plan.b_block) {

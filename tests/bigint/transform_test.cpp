@@ -17,17 +17,17 @@ namespace detail = bigint_detail;
 class Tuning {
 public:
     Tuning(std::size_t threshold, int log_limit = detail::ntt::kMaxLog,
-           std::size_t column_limit = 23860929, const detail::ntt::Isa* isa = nullptr)
+           std::size_t column_limit = 23860929, const detail::Isa* isa = nullptr)
         : threshold_(detail::transform_threshold), area_(detail::transform_area),
           log_(detail::transform_log_limit), column_(detail::column_term_limit),
-          packed_(detail::packed_products), isa_(detail::ntt::forced_isa)
+          packed_(detail::packed_products), isa_(detail::forced_isa)
     {
         detail::transform_threshold = threshold;
         detail::transform_area = threshold == 1 ? 0 : area_;
         detail::transform_log_limit = log_limit;
         detail::column_term_limit = column_limit;
         detail::packed_products = false;
-        detail::ntt::forced_isa = isa;
+        detail::forced_isa = isa;
     }
     ~Tuning()
     {
@@ -36,7 +36,7 @@ public:
         detail::transform_log_limit = log_;
         detail::column_term_limit = column_;
         detail::packed_products = packed_;
-        detail::ntt::forced_isa = isa_;
+        detail::forced_isa = isa_;
     }
 
 private:
@@ -44,19 +44,19 @@ private:
     int log_;
     std::size_t column_;
     bool packed_;
-    const detail::ntt::Isa* isa_;
+    const detail::Isa* isa_;
 };
 
 constexpr std::size_t kSchoolbookOnly = ~std::size_t{0};
 
 // The instruction sets whose kernels this processor runs.
-std::vector<const detail::ntt::Isa*> kernel_sets()
+std::vector<const detail::Isa*> kernel_sets()
 {
-    using detail::ntt::Isa;
+    using detail::Isa;
     static constexpr Isa all[] = {Isa::scalar, Isa::avx2, Isa::avx512};
     std::vector<const Isa*> sets;
     for (const Isa& isa : all)
-        if (detail::ntt::has_kernels(isa))
+        if (detail::isa_available(isa))
             sets.push_back(&isa);
     return sets;
 }

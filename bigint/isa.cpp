@@ -1,0 +1,37 @@
+// The choice of kernels for the processor at hand.
+#include "isa.h"
+
+namespace bigint_detail {
+
+bool isa_available(Isa isa)
+{
+    switch (isa) {
+    case Isa::avx512:
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+        return __builtin_cpu_supports("avx512f");
+#else
+        return false;
+#endif
+    case Isa::avx2:
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    case Isa::scalar:
+        break;
+    }
+    return true;
+}
+
+const Isa* forced_isa = nullptr;
+
+Isa chosen_isa()
+{
+    static const Isa widest = isa_available(Isa::avx512) ? Isa::avx512
+                              : isa_available(Isa::avx2) ? Isa::avx2
+                                                         : Isa::scalar;
+    return forced_isa != nullptr && isa_available(*forced_isa) ? *forced_isa : widest;
+}
+
+}  // namespace bigint_detail

@@ -1,0 +1,43 @@
+// The rows kernel with AVX2, four 64-bit column sums a vector; chosen at run
+// time where the processor has it.
+#include "words.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+namespace bigint_detail::words {
+namespace {
+#define WORDS_TARGET __attribute__((target("avx2")))
+using Reg = __m256i;
+constexpr std::size_t kLanes = 4;
+static_assert(kPadWords % kLanes == 0);
+WORDS_TARGET inline Reg widen(const std::uint32_t* p)
+{
+    return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+WORDS_TARGET inline Reg splat(std::uint32_t v) { return _mm256_set1_epi64x(v); }
+WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm256_mul_epu32(a, b); }
+WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm256_add_epi64(a, b); }
+WORDS_TARGET inline Reg load(const std::uint64_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+WORDS_TARGET inline void store(std::uint64_t* p, Reg x)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
+}
+#include "rows.inc"
+}  // namespace
+RowsKernel avx2_rows() { return add_rows; }
+}  // namespace bigint_detail::words
+
+#else
+
+namespace bigint_detail::words {
+RowsKernel avx2_rows() { return nullptr; }
+}  // namespace bigint_detail::words
+
+#endif

@@ -1,0 +1,44 @@
+// The rows kernel with AVX-512F, eight 64-bit column sums a vector; chosen at
+// run time where the processor has it (x86-64 only).
+#include "words.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+// GCC 12 reports the undefined pass-through operand inside its own AVX-512
+// intrinsics as (maybe) uninitialized; the operand is never read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
+namespace bigint_detail::words {
+namespace {
+#define WORDS_TARGET __attribute__((target("avx512f")))
+using Reg = __m512i;
+constexpr std::size_t kLanes = 8;
+static_assert(kPadWords % kLanes == 0);
+WORDS_TARGET inline Reg widen(const std::uint32_t* p)
+{
+    return _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+WORDS_TARGET inline Reg splat(std::uint32_t v) { return _mm512_set1_epi64(v); }
+WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm512_mul_epu32(a, b); }
+WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm512_add_epi64(a, b); }
+WORDS_TARGET inline Reg load(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
+WORDS_TARGET inline void store(std::uint64_t* p, Reg x) { _mm512_storeu_si512(p, x); }
+#include "rows.inc"
+}  // namespace
+RowsKernel avx512_rows() { return add_rows; }
+}  // namespace bigint_detail::words
+
+#else
+
+namespace bigint_detail::words {
+RowsKernel avx512_rows() { return nullptr; }
+}  // namespace bigint_detail::words
+
+#endif
