@@ -1,17 +1,27 @@
 // Benchmarks of the run and of its large operations, each beside the same
-// work done with GMP, and a closing table of our time over GMP's.
+// work done with GMP and with Boost.Multiprecision's cpp_int, and a closing
+// table of our time and cpp_int's over GMP's.
 //
-//   factpow_bench [google benchmark flags]
+//   [FACTPOW_BENCH_KERNELS=scalar|avx2|avx512] factpow_bench [google benchmark flags]
+//
+// FACTPOW_BENCH_KERNELS forces one kernel set for our products (the widest
+// one the processor runs otherwise); the program itself reads nothing.
 #include "bigint.h"
 #include "bigint_probe.h"
-#include "column_sums.h"
+#include "products.h"
+#include "isa.h"
 #include "transform/ntt.h"
+#include "transform/packed.h"
+#include "words/words.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <gmp.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <random>
@@ -82,8 +92,35 @@ void BM_RunGmp(benchmark::State& state)
     mpz_clears(f, power, base, q, n3, r, nullptr);
 }
 
-BENCHMARK(BM_RunOurs)->Arg(300)->Arg(256)->Arg(255)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunGmp)->Arg(300)->Arg(256)->Arg(255)->Unit(benchmark::kMillisecond);
+using boost::multiprecision::cpp_int;
+
+void BM_RunCppInt(benchmark::State& state)
+{
+    const unsigned n1 = 400, n2 = static_cast<unsigned>(state.range(0));
+    const cpp_int n3("999999999999");
+    for (auto _ : state) {
+        cpp_int f = 1;
+        for (unsigned k = n1; k >= 1; --k)
+            f *= k;
+        cpp_int power = 1, base = f;
+        for (unsigned c = n2;;) {
+            if (c & 1)
+                power *= base;
+            c /= 2;
+            if (c == 0)
+                break;
+            base *= base;
+        }
+        power -= n1 / n2;
+        cpp_int r = power % n3;
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+#define RUN_ARGS ->Arg(300)->Arg(256)->Arg(255)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_RunOurs) RUN_ARGS;
+BENCHMARK(BM_RunGmp) RUN_ARGS;
+BENCHMARK(BM_RunCppInt) RUN_ARGS;
 
 // --- Products and squares of n digits -------------------------------------------
 
@@ -139,11 +176,47 @@ void BM_SquareGmp(benchmark::State& state)
     mpz_clears(a, x, nullptr);
 }
 
-#define PRODUCT_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_MultiplyOurs) PRODUCT_SIZES;
-BENCHMARK(BM_MultiplyGmp) PRODUCT_SIZES;
-BENCHMARK(BM_SquareOurs) PRODUCT_SIZES;
-BENCHMARK(BM_SquareGmp) PRODUCT_SIZES;
+void BM_MultiplyCppInt(benchmark::State& state)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const cpp_int a(random_digits(n, 1)), b(random_digits(n, 2));
+    cpp_int x;
+    for (auto _ : state) {
+        x = a * b;
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+void BM_SquareCppInt(benchmark::State& state)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const cpp_int a(random_digits(n, 1));
+    cpp_int x;
+    for (auto _ : state) {
+        x = a * a;
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+// 10^3 to 10^7 digits, and the sweep from 3.5 to 9 million digits in steps
+// of half a million (cpp_int only at the powers of ten: it is quadratic).
+void product_sizes(benchmark::internal::Benchmark* b, bool sweep)
+{
+    for (std::int64_t n : {1000, 10000, 100000, 1000000, 10000000})
+        b->Arg(n);
+    if (sweep)
+        for (std::int64_t n = 3500000; n <= 9000000; n += 500000)
+            b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+void with_sweep(benchmark::internal::Benchmark* b) { product_sizes(b, true); }
+void powers_of_ten(benchmark::internal::Benchmark* b) { product_sizes(b, false); }
+BENCHMARK(BM_MultiplyOurs)->Apply(with_sweep);
+BENCHMARK(BM_MultiplyGmp)->Apply(with_sweep);
+BENCHMARK(BM_MultiplyCppInt)->Apply(powers_of_ten);
+BENCHMARK(BM_SquareOurs)->Apply(with_sweep);
+BENCHMARK(BM_SquareGmp)->Apply(with_sweep);
+BENCHMARK(BM_SquareCppInt)->Apply(powers_of_ten);
 
 // --- The run's final value: remainder and decimal text -----------------------------
 
@@ -222,54 +295,73 @@ BENCHMARK(BM_ModuloGmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintGmp)->Unit(benchmark::kMillisecond);
 
-// --- Threshold calibration: both column-sum methods at the same lengths ----------
+// --- Threshold calibration: every product path at the same lengths ---------
+// (the accumulator before normalize: column sums or carried digits).
 
-void column_sums_bench(benchmark::State& state, bool transform)
+enum Path { kDecimalSchoolbook, kWordsSchoolbook, kPackedTransform };
+
+void path_bench(benchmark::State& state, Path path)
 {
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto m = static_cast<std::size_t>(state.range(1));
     std::vector<std::int32_t> a(n, 9), b(m, 9), acc(n + m + 1);
     for (auto _ : state) {
-        std::fill(acc.begin(), acc.end(), 0);
-        if (transform)
-            bigint_detail::transform_column_sums(a.data(), n, b.data(), m, acc.data());
-        else
+        switch (path) {
+        case kDecimalSchoolbook:
             bigint_detail::schoolbook_column_sums(a.data(), n, b.data(), m, acc.data());
+            break;
+        case kWordsSchoolbook:
+            bigint_detail::words::schoolbook_product(a.data(), n, b.data(), m, acc.data());
+            break;
+        case kPackedTransform:
+            bigint_detail::packed_transform_product(a.data(), n, b.data(), m, acc.data(),
+                                                    bigint_detail::ntt::kMaxLog);
+            break;
+        }
         benchmark::DoNotOptimize(acc.data());
     }
 }
-void BM_ColumnsSchoolbook(benchmark::State& state) { column_sums_bench(state, false); }
-void BM_ColumnsTransform(benchmark::State& state) { column_sums_bench(state, true); }
+void BM_PathDecimalSchoolbook(benchmark::State& state) { path_bench(state, kDecimalSchoolbook); }
+void BM_PathWordsSchoolbook(benchmark::State& state) { path_bench(state, kWordsSchoolbook); }
+void BM_PathPackedTransform(benchmark::State& state) { path_bench(state, kPackedTransform); }
 
-#define THRESHOLD_SIZES                                                                    \
-    ->Args({16, 16})->Args({32, 32})->Args({40, 40})->Args({48, 48})->Args({64, 64})       \
-        ->Args({96, 96})->Args({128, 128})->Args({256, 256})->Args({8, 4000})              \
-        ->Args({16, 4000})->Args({24, 4000})->Args({32, 4000})->Args({64, 4000})           \
-        ->Args({128, 4000})->Args({256, 4000})
-BENCHMARK(BM_ColumnsSchoolbook) THRESHOLD_SIZES;
-BENCHMARK(BM_ColumnsTransform) THRESHOLD_SIZES;
+#define PATH_SIZES                                                                         \
+    ->Args({8, 8})->Args({16, 16})->Args({24, 24})->Args({32, 32})->Args({48, 48})         \
+        ->Args({64, 64})->Args({128, 128})->Args({256, 256})->Args({512, 512})             \
+        ->Args({1000, 1000})->Args({1500, 1500})->Args({2000, 2000})->Args({3000, 3000})   \
+        ->Args({4000, 4000})->Args({8000, 8000})->Args({8, 4000})->Args({16, 4000})        \
+        ->Args({24, 4000})->Args({32, 4000})->Args({64, 4000})->Args({128, 4000})          \
+        ->Args({256, 4000})->Args({1000, 20000})->Args({2000, 20000})->Args({4000, 20000}) \
+        ->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_PathDecimalSchoolbook) PATH_SIZES;
+BENCHMARK(BM_PathWordsSchoolbook) PATH_SIZES;
+BENCHMARK(BM_PathPackedTransform) PATH_SIZES;
 
-// --- Carry settling: the column sums of a 130,000 x 130,000-digit product ------
-// (each repetition copies them in first, about a tenth of the time).
+// --- Carry settling: cells shaped like the column sums of a 130,000-digit
+// square (the decimal schoolbook's accumulator), and the settled digits that
+// the packed paths leave, which normalize only confirms.
 
-void BM_Normalize(benchmark::State& state)
+void normalize_bench(benchmark::State& state, bool settled)
 {
     const std::size_t n = 130000;
-    const std::string a = random_digits(n, 5), b = random_digits(n, 6);
-    std::vector<std::int32_t> da(n), db(n), sums(2 * n + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        da[i] = a[n - 1 - i] - '0';
-        db[i] = b[n - 1 - i] - '0';
+    std::mt19937 engine(5);
+    std::vector<std::int32_t> cells(2 * n + 1, 0);
+    for (std::size_t k = 0; k + 1 < 2 * n; ++k) {
+        const auto terms = static_cast<std::uint32_t>(std::min(k + 1, 2 * n - 1 - k));
+        cells[k] = settled ? static_cast<std::int32_t>(engine() % 10)
+                           : static_cast<std::int32_t>(20 * terms + engine() % (41 * terms));
     }
-    bigint_detail::column_sums(da.data(), n, db.data(), n, sums.data());
     BigInt x;
     for (auto _ : state) {
-        BigIntProbe::set(x, false, sums);
+        BigIntProbe::set(x, false, cells);
         x.normalize();
         benchmark::DoNotOptimize(x);
     }
 }
-BENCHMARK(BM_Normalize)->Unit(benchmark::kMicrosecond);
+void BM_NormalizeColumnSums(benchmark::State& state) { normalize_bench(state, false); }
+void BM_NormalizeSettled(benchmark::State& state) { normalize_bench(state, true); }
+BENCHMARK(BM_NormalizeColumnSums)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NormalizeSettled)->Unit(benchmark::kMicrosecond);
 
 // --- Transform kernels: one forward and one inverse of 2^log points -------------
 
@@ -306,22 +398,34 @@ public:
 
     void print_ratios() const
     {
-        std::printf("\n%-34s %12s %12s %9s\n", "ours / GMP", "ours", "GMP", "ratio");
+        std::printf("\n%-30s %11s %11s %11s %9s %9s\n", "median ms", "ours", "GMP", "cpp_int",
+                    "ours/GMP", "cpp/GMP");
         for (const auto& [name, ours] : times_) {
             const auto at = name.find("Ours");
             if (at == std::string::npos)
                 continue;
-            std::string twin = name;
-            twin.replace(at, 4, "Gmp");
-            const auto it = times_.find(twin);
-            if (it == times_.end())
+            const double gmp = twin(name, at, "Gmp"), cpp = twin(name, at, "CppInt");
+            if (gmp <= 0)
                 continue;
-            std::printf("%-34s %12.4f %12.4f %9.3f\n", name.c_str(), ours, it->second,
-                        ours / it->second);
+            if (cpp > 0)
+                std::printf("%-30s %11.4f %11.4f %11.4f %9.3f %9.3f\n", name.c_str(), ours, gmp,
+                            cpp, ours / gmp, cpp / gmp);
+            else
+                std::printf("%-30s %11.4f %11.4f %11s %9.3f %9s\n", name.c_str(), ours, gmp, "-",
+                            ours / gmp, "-");
         }
     }
 
 private:
+    // The time of the benchmark named like `name` with `other` for "Ours";
+    // 0 when there is none.
+    double twin(std::string name, std::size_t at, const char* other) const
+    {
+        name.replace(at, 4, other);
+        const auto it = times_.find(name);
+        return it == times_.end() ? 0 : it->second;
+    }
+
     std::map<std::string, double> times_;
 };
 
@@ -329,6 +433,28 @@ private:
 
 int main(int argc, char** argv)
 {
+    static bigint_detail::Isa forced;
+    if (const char* name = std::getenv("FACTPOW_BENCH_KERNELS")) {
+        using bigint_detail::Isa;
+        const std::pair<const char*, Isa> sets[] = {
+            {"scalar", Isa::scalar}, {"avx2", Isa::avx2}, {"avx512", Isa::avx512}};
+        bool known = false;
+        for (const auto& [set, isa] : sets) {
+            if (std::strcmp(name, set) == 0) {
+                known = true;
+                forced = isa;
+            }
+        }
+        if (!known || !bigint_detail::isa_available(forced)) {
+            std::fprintf(stderr, "FACTPOW_BENCH_KERNELS=%s: not a kernel set this processor runs\n",
+                         name);
+            return 1;
+        }
+        bigint_detail::forced_isa = &forced;
+    }
+    std::printf("kernels: %s\n", bigint_detail::chosen_isa() == bigint_detail::Isa::avx512 ? "avx512"
+                                 : bigint_detail::chosen_isa() == bigint_detail::Isa::avx2 ? "avx2"
+                                                                                            : "scalar");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

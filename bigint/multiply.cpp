@@ -1,38 +1,35 @@
-// Multiplication: the column sums of the cell products, then one normalize.
+// Multiplication: the product's cells before one normalize.
 //
-// Short operands use the schoolbook loop; long ones compute the very same
-// column sums as a cyclic convolution by number-theoretic transforms (the
-// column sums are below the prime, so the residues are the sums themselves;
-// see ntt.h). Zero cells at the bottom of either operand contribute nothing
-// and are left out of both methods.
+// Three paths, by the length of the shorter operand (tuning.h):
+//  - short operands: the schoolbook on decimal cells, which leaves the column
+//    sums of the cell products, each carry left to normalize;
+//  - mid-size ones: the schoolbook on words of eight digits (words/);
+//  - long ones: transforms of packed words (transform/packed.h).
+// The packed paths settle their carries in wide words and leave the
+// product's digits, which the closing normalize finds settled. Zero cells at
+// the bottom of either operand contribute nothing and are left out.
 #include "bigint.h"
-#include "column_sums.h"
+#include "products.h"
 #include "transform/ntt.h"
 #include "transform/packed.h"
-#include "transform/plan.h"
 #include "words/words.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <vector>
 
 namespace bigint_detail {
 
-// Measured with bench/ (BM_Columns*: both methods at the same lengths): on
-// balanced operands the methods meet near 48 cells (48 x 48: 0.40 us
-// schoolbook, 0.42 us transform; 64 x 64: 0.66 against 0.40), on unbalanced
-// ones much earlier (24 x 4000: 14.6 us against 10.4; 16 x 4000: 9.5 against
-// 12.3). Hence two conditions: a shorter operand of at least 24 cells, and a
-// product of the lengths of at least 56 * 56.
-std::size_t transform_threshold = 24;
-std::size_t transform_area = 56 * 56;
-int transform_log_limit = ntt::kMaxLog;
+// Measured with bench/ (BM_Path*: every path at the same lengths, all-nines
+// operands, AVX-512, microseconds): decimal against words schoolbook 8 x 8:
+// 0.076 against 0.083, 16 x 16: 0.256 against 0.101; words schoolbook
+// against packed transform 1500 x 1500: 7.9 against 10.3, 2000 x 2000: 11.7
+// against 12.1, 3000 x 3000: 23.1 against 13.9, 1000 x 20000: 58 against 68,
+// 2000 x 20000: 98 against 89. The unbalanced products meet where the
+// balanced ones do, so the shorter operand alone decides.
+std::size_t words_threshold = 10;
 std::size_t packed_transform_threshold = 2000;
-std::size_t words_threshold = 32;
-bool packed_products = true;
-// floor((2^31 - 1) / 90): column sums of at most 81 L plus carries below 9 L.
-std::size_t column_term_limit = 23860929;
+int transform_log_limit = ntt::kMaxLog;
 
 void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                             std::size_t m, std::int32_t* acc)
@@ -54,69 +51,31 @@ void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int
     }
 }
 
-namespace {
-
-// The transform buffers come from the cell shelf, so that a loop of products
-// finds them in memory already, and are not zeroed: every transform writes
-// its buffer whole.
-using Buffer = std::vector<std::uint32_t, CellAllocator<std::uint32_t>>;
-
-}  // namespace
-
-void transform_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
-                           std::size_t m, std::int32_t* acc)
+ProductPath product_path(std::size_t n, std::size_t m)
 {
-    assert(n > 0 && m > 0);
-    const bool square = a == b && n == m;
-    if (n < m) {
-        std::swap(a, b);
-        std::swap(n, m);
-    }
-    const ntt::Plan plan = ntt::choose_plan(n, m, square, transform_log_limit);
-    const std::size_t size = std::size_t{1} << plan.log;
-    const ntt::Roots w = ntt::twiddles(ntt::kPrimeA, plan.log);
-    const ntt::Kernels& k = ntt::kernels(ntt::kPrimeA);
-    // Digit d enters as d T (see ntt.h); entries 10..15 are never looked up.
-    std::uint32_t digits[16] = {};
-    const std::uint64_t t = ntt::entry_factor(ntt::kPrimeA, plan.log);
-    for (std::uint32_t d = 0; d < 10; ++d)
-        digits[d] = static_cast<std::uint32_t>(d * t % ntt::kPrimeA);
-
-    Buffer a_points(size);
-    std::uint32_t* const fa = a_points.data();
-
-    if (square && plan.a_block >= n) {
-        k.convolve_cells(fa, plan.log, w, a, n, digits, nullptr);
-        k.finish(fa, size, acc, 2 * n - 1, false);
-        return;
-    }
-    // One block each way writes every column once; more add up overlapping
-    // block products.
-    const bool one_block = plan.a_block >= n && plan.b_block >= m;
-    if (!one_block)
-        std::fill(acc, acc + n + m - 1, 0);
-    Buffer b_points(size);
-    std::uint32_t* const fb = b_points.data();
-    for (std::size_t ob = 0; ob < m; ob += plan.b_block) {
-        const std::size_t mb = std::min(plan.b_block, m - ob);
-        k.forward_cells(fb, plan.log, w, b + ob, mb, digits);
-        for (std::size_t oa = 0; oa < n; oa += plan.a_block) {
-            const std::size_t na = std::min(plan.a_block, n - oa);
-            k.convolve_cells(fa, plan.log, w, a + oa, na, digits, fb);
-            k.finish(fa, size, acc + oa + ob, na + mb - 1, !one_block);
-        }
-    }
+    const std::size_t shorter = std::min(n, m);
+    if (shorter >= packed_transform_threshold)
+        return ProductPath::packed_transform;
+    if (shorter >= words_threshold)
+        return ProductPath::words_schoolbook;
+    return ProductPath::decimal_schoolbook;
 }
 
-void column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
-                 std::int32_t* acc)
+void product_cells(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                   std::int32_t* acc)
 {
-    // The area in 64 bits: a 32-bit size_t would wrap for long operands.
-    if (std::min(n, m) < transform_threshold
-        || static_cast<std::uint64_t>(n) * m < transform_area)
+    switch (product_path(n, m)) {
+    case ProductPath::packed_transform:
+        packed_transform_product(a, n, b, m, acc, transform_log_limit);
+        break;
+    case ProductPath::words_schoolbook:
+        words::schoolbook_product(a, n, b, m, acc);
+        break;
+    case ProductPath::decimal_schoolbook:
+        assert(std::min(n, m) <= 23860929 && "column sums and carries fit a 32-bit cell");
         schoolbook_column_sums(a, n, b, m, acc);
-    else
-        transform_column_sums(a, n, b, m, acc);
+        break;
+    }
 }
 
 }  // namespace bigint_detail
@@ -139,8 +98,8 @@ void BigInt::operator*=(const BigInt& other)
     const std::size_t m = other.digits.size();
     assert(n > 0 && m > 0 && "operands need a value");
     // One cell more than the longest product: the top cell only ever takes
-    // carries, and normalize drops it. The column sums write their own
-    // cells; the ones below and above them are zeroed here.
+    // carries, and normalize drops it. The paths write their own cells; the
+    // ones below and above them are zeroed here.
     BigInt accumulator;
     accumulator.digits.resize(n + m + 1);
     accumulator.negative = negative != other.negative;
@@ -153,40 +112,11 @@ void BigInt::operator*=(const BigInt& other)
     } else {
         const std::int32_t* a = digits.data() + za;
         const std::int32_t* b = other.digits.data() + zb;
-        std::size_t na = n - za, nb = m - zb;
+        const std::size_t na = n - za, nb = m - zb;
         std::int32_t* acc = cells + za + zb;
         std::fill(cells, acc, 0);
         std::fill(acc + na + nb - 1, cells + n + m + 1, 0);
-        if (bigint_detail::packed_products
-            && std::min(na, nb) >= bigint_detail::packed_transform_threshold) {
-            bigint_detail::packed_transform_product(a, na, b, nb, acc,
-                                                    bigint_detail::transform_log_limit);
-        } else if (bigint_detail::packed_products
-                   && std::min(na, nb) >= bigint_detail::words_threshold) {
-            bigint_detail::words::schoolbook_product(a, na, b, nb, acc);
-        } else if (std::min(na, nb) <= bigint_detail::column_term_limit) {
-            bigint_detail::column_sums(a, na, b, nb, acc);
-        } else {
-            // Column sums this long would pass the 32-bit cell: add up the
-            // normalized products of the longer operand with pieces of the
-            // shorter one instead. Each adds digits 0..9 to a cell.
-            if (na < nb) {
-                std::swap(a, b);
-                std::swap(na, nb);
-            }
-            std::fill(acc, acc + na + nb - 1, 0);
-            const std::size_t piece = bigint_detail::column_term_limit;
-            BigInt partial;
-            for (std::size_t ob = 0; ob < nb; ob += piece) {
-                const std::size_t mb = std::min(piece, nb - ob);
-                partial.digits.assign(na + mb + 1, 0);
-                bigint_detail::column_sums(a, na, b + ob, mb, partial.digits.data());
-                partial.normalize();
-                assert(partial.digits.size() <= na + mb && "a product has at most na + mb digits");
-                for (std::size_t i = 0; i < partial.digits.size(); ++i)
-                    acc[ob + i] += partial.digits[i];
-            }
-        }
+        bigint_detail::product_cells(a, na, b, nb, acc);
     }
     accumulator.normalize();
     digits.swap(accumulator.digits);

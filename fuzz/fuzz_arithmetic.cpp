@@ -64,24 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     x -= b;
     check(magnitude(x) == magnitude(a));
 
-    // Products: the default path, the transform forced, the schoolbook only.
+    // Products: the default path, then each path forced at every length.
     BigInt product;
     product = a;
     product *= b;
-    const auto threshold = bigint_detail::transform_threshold;
-    const auto area = bigint_detail::transform_area;
-    bigint_detail::transform_threshold = 1;
-    bigint_detail::transform_area = 0;
-    BigInt by_transform;
-    by_transform = a;
-    by_transform *= b;
-    bigint_detail::transform_threshold = ~std::size_t{0};
-    BigInt by_schoolbook;
-    by_schoolbook = a;
-    by_schoolbook *= b;
-    bigint_detail::transform_threshold = threshold;
-    bigint_detail::transform_area = area;
-    check(product == by_transform && product == by_schoolbook);
+    const auto words = bigint_detail::words_threshold;
+    const auto packed = bigint_detail::packed_transform_threshold;
+    auto forced = [&](std::size_t words_from, std::size_t packed_from) {
+        bigint_detail::words_threshold = words_from;
+        bigint_detail::packed_transform_threshold = packed_from;
+        BigInt x;
+        x = a;
+        x *= b;
+        bigint_detail::words_threshold = words;
+        bigint_detail::packed_transform_threshold = packed;
+        return product == x;
+    };
+    constexpr std::size_t kNever = ~std::size_t{0};
+    check(forced(kNever, kNever) && forced(1, kNever) && forced(kNever, 1));
     check(product.is_negative() == (a.is_negative() != b.is_negative()));
 
     // a = q b + r, |r| < |b|, r with a's flag; a zero divisor is refused.

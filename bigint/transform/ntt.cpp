@@ -76,14 +76,6 @@ struct Scalar {
         forward(a, log, r);
     }
 
-    static void forward_cells(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
-                              std::size_t count, const std::uint32_t* digits)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            a[i] = digits[cells[i]];
-        forward_points(a, log, r, count);
-    }
-
     static void convolve_points(std::uint32_t* a, int log, Roots r, std::size_t count,
                                 const std::uint32_t* b)
     {
@@ -96,40 +88,13 @@ struct Scalar {
         inverse(a, log, r);
     }
 
-    static void convolve_cells(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
-                               std::size_t count, const std::uint32_t* digits,
-                               const std::uint32_t* b)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            a[i] = digits[cells[i]];
-        convolve_points(a, log, r, count, b);
-    }
-
     static void scale(std::uint32_t* a, std::size_t count, std::uint32_t w, std::uint32_t wq)
     {
         for (std::size_t i = 0; i < count; ++i)
             a[i] = F::mul_shoup(a[i], w, wq);
     }
 
-    // x in [0, 4p) to [0, p).
-    static std::uint32_t reduced(std::uint32_t x)
-    {
-        x = x >= 2 * P ? x - 2 * P : x;
-        return x >= P ? x - P : x;
-    }
-
-    static void finish(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
-                       bool add)
-    {
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto sum = static_cast<std::int32_t>(reduced(a[i == 0 ? 0 : size - i]));
-            acc[i] = add ? acc[i] + sum : sum;
-        }
-    }
-
-    static constexpr Kernels kKernels{forward_cells, convolve_cells, forward_points,
-                                      convolve_points, forward,        inverse,
-                                      scale,         finish};
+    static constexpr Kernels kKernels{forward_points, convolve_points, forward, inverse, scale};
 
     // Fills levels 2^from .. 2^(to - 1) of a table whose lower levels are
     // filled. Level len from level len / 2: r^(2j) with r a primitive

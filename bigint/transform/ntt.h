@@ -12,11 +12,9 @@
 // The primes: kPrimeA = 119 * 2^23 + 1 and kPrimeB = 7 * 2^26 + 1, both with
 // the primitive root 3. Transforms of up to 2^23 points (kMaxLog, the largest
 // power of two dividing kPrimeA - 1) exist modulo both.
-//  - Products of decimal cells use kPrimeA alone: the shorter operand has at
-//    most 2^22 cells, so every column sum is at most 81 * 2^22 < kPrimeA and
-//    the inverse yields the sums themselves.
-//  - Products of packed words use both, and the Chinese remainder theorem
-//    (packed.h): column sums below kPrimeA kPrimeB ~ 4.7 * 10^17.
+// Products of packed words (packed.h) are convolved modulo both and joined
+// by the Chinese remainder theorem: column sums below kPrimeA kPrimeB
+// ~ 4.7 * 10^17 come out exact.
 #ifndef BIGINT_TRANSFORM_NTT_H
 #define BIGINT_TRANSFORM_NTT_H
 
@@ -104,9 +102,8 @@ struct Roots {
 // `inverse` below).
 Roots twiddles(std::uint32_t prime, int log);
 
-// Points enter the transforms multiplied by a factor T with T^2 = R / N
-// (mod p) for transforms of N points: the digits 0..9 of cell operands
-// through their 16-entry table, packed words through `scale`. The pointwise
+// Points enter the transforms multiplied (by `scale`) by a factor T with
+// T^2 = R / N (mod p) for transforms of N points. The pointwise
 // Montgomery product of two transforms then carries T^2 R^-1 = 1/N, which
 // cancels the inverse's factor N, so that the inverse yields the convolution
 // itself and no scaling pass follows. Such a T exists for every N = 2^k:
@@ -115,17 +112,14 @@ std::uint32_t entry_factor(std::uint32_t prime, int log);
 
 // The kernels of one prime, in a scalar form and, where the processor has
 // them, in AVX2 or AVX-512. Every kernel takes 2^log points.
-// forward_cells: the forward transform of the points digits[cells[i]] for
-// i < count (cells 0..9, digits a table of 16 entries) and 0 above.
-// forward_points: the same for points a[0, count), already in place and
-// below 2p; a[count, 2^log) need not hold anything (it is written).
-// convolve_cells / convolve_points: the same forward transform, then the
-// pointwise product with b (another forward transform, or the transform
-// itself when b is null), then the inverse: the cyclic convolution in natural
-// order, times N R^-1 (the cells' digit factor cancels that, see above). The
-// vector kernels finish each cache-sized block of all three steps before the
-// next, and skip the sums with the zero upper half when count is at most half
-// the points.
+// forward_points: the forward transform of the points a[0, count), below 2p,
+// and zeros above; a[count, 2^log) need not hold anything (it is written).
+// convolve_points: the same forward transform, then the pointwise product
+// with b (another forward transform, or the transform itself when b is null),
+// then the inverse: the cyclic convolution in natural order, times N R^-1
+// (which the entry factor cancels, see above). The vector kernels finish each
+// cache-sized block of all three steps before the next, and skip the sums
+// with the zero upper half when count is at most half the points.
 // forward: natural order in, bit-reversed out (decimation in frequency).
 // inverse: bit-reversed in, natural order out, with the forward roots: since
 // sum_k C_k r^(nk) = N c_(-n mod N), output n holds N c_((N - n) mod N), and
@@ -134,10 +128,6 @@ std::uint32_t entry_factor(std::uint32_t prime, int log);
 // [0, 4p) (its vector butterflies are lazy). Pointwise products are
 // Montgomery products, a b R^-1.
 struct Kernels {
-    void (*forward_cells)(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
-                          std::size_t count, const std::uint32_t* digits);
-    void (*convolve_cells)(std::uint32_t* a, int log, Roots r, const std::int32_t* cells,
-                           std::size_t count, const std::uint32_t* digits, const std::uint32_t* b);
     void (*forward_points)(std::uint32_t* a, int log, Roots r, std::size_t count);
     void (*convolve_points)(std::uint32_t* a, int log, Roots r, std::size_t count,
                             const std::uint32_t* b);
@@ -146,11 +136,6 @@ struct Kernels {
     // a[i] = a[i] w mod p in [0, 2p) for i < count, any a[i] < 2^32, with
     // wq = floor(w 2^32 / p) (Shoup).
     void (*scale)(std::uint32_t* a, std::size_t count, std::uint32_t w, std::uint32_t wq);
-    // acc[i] += a[(size - i) mod size] mod p, fully reduced, for i < n <= size:
-    // the inverse's output put back in order; with `add` false, acc[i] is set
-    // to it instead.
-    void (*finish)(const std::uint32_t* a, std::size_t size, std::int32_t* acc, std::size_t n,
-                   bool add);
 };
 
 // The kernels for `prime` of `isa`, which must be available.

@@ -20,6 +20,7 @@
 #include "packed.h"
 
 #include "../bigint.h"
+#include "../tuning.h"
 #include "../word_digits.h"
 #include "ntt.h"
 #include "plan.h"
@@ -44,7 +45,7 @@ using Buffer = std::vector<std::uint32_t, CellAllocator<std::uint32_t>>;
 constexpr bool fits(int k, std::uint64_t words)
 {
     const std::uint64_t top = power_of_ten(k) - 1;
-    return words < kModulus / (top * top);
+    return words <= (kModulus - 1) / (top * top);
 }
 
 constexpr std::uint32_t kPrimes[2] = {kPrimeA, kPrimeB};
@@ -128,10 +129,12 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
 
 }  // namespace
 
+int packed_digits_cap = 6;
+
 int packed_word_digits(std::size_t shorter)
 {
     for (int k : {6, 5})
-        if (fits(k, (shorter + k - 1) / static_cast<std::size_t>(k)))
+        if (k <= packed_digits_cap && fits(k, (shorter + k - 1) / static_cast<std::size_t>(k)))
             return k;
     return 4;
 }

@@ -3,6 +3,7 @@
 // GMP (having one zero) does not know. FACTPOW_SEED changes the seed.
 #include "bigint_probe.h"
 #include "random_operands.h"
+#include "transform/packed.h"
 
 #include <gmp.h>
 #include <gtest/gtest.h>
@@ -199,4 +200,37 @@ TEST_F(Differential, DecimalAndHexadecimalText)
         ASSERT_TRUE(y.parse(lower, true));
         EXPECT_TRUE(y == x) << lower.substr(0, 40);
     }
+}
+
+// The longest single transform the primes allow, 2^23 points: operands of
+// 5 (2^22 - 1) digits, five digits a word, 2^23 - 3 word columns. Its
+// product is checked against residues (Horner's rule on the digits, modulo
+// two primes), a result independent of every product path; GMP's own
+// product and its decimal text would take far longer at this length.
+TEST(LongestTransform, ProductAgreesWithResidues)
+{
+    __extension__ typedef unsigned __int128 Wide;
+    const std::size_t n = 5 * ((std::size_t{1} << 22) - 1);
+    ASSERT_EQ(bigint_detail::packed_word_digits(n), 5);
+    RandomOperands rnd(test_seed() + 40);
+    const std::string a = rnd.digits(n), b = rnd.digits(n);
+    BigInt x = from_decimal(a), y = from_decimal(b);
+    x *= y;
+    const std::vector<std::int32_t> product = cells(x);
+    for (const std::uint64_t q : {(std::uint64_t{1} << 61) - 1, std::uint64_t{4294967291}}) {
+        auto residue_of_text = [q](const std::string& s) {
+            std::uint64_t r = 0;
+            for (char c : s)
+                r = static_cast<std::uint64_t>((static_cast<Wide>(r) * 10 + (c - '0')) % q);
+            return r;
+        };
+        std::uint64_t got = 0;
+        for (std::size_t i = product.size(); i-- > 0;)
+            got = static_cast<std::uint64_t>((static_cast<Wide>(got) * 10 + product[i]) % q);
+        const std::uint64_t want = static_cast<std::uint64_t>(
+            static_cast<Wide>(residue_of_text(a)) * residue_of_text(b) % q);
+        EXPECT_EQ(got, want) << "modulo " << q;
+    }
+    EXPECT_GE(product.size(), 2 * n - 1);
+    EXPECT_LE(product.size(), 2 * n);
 }

@@ -1,18 +1,8 @@
 #include "bigint_probe.h"
-#include "column_sums.h"
 
 #include <gtest/gtest.h>
 
 using Cells = std::vector<std::int32_t>;
-
-TEST(ColumnSums, HoldFullColumnsBeforeNormalize)
-{
-    // 99 x 99: columns 81, 162, 81 and two cells for carries only.
-    const Cells a{9, 9};
-    Cells acc(5, 0);
-    bigint_detail::schoolbook_column_sums(a.data(), 2, a.data(), 2, acc.data());
-    EXPECT_EQ(acc, (Cells{81, 162, 81, 0, 0}));
-}
 
 TEST(Multiply, ProductTable)
 {

@@ -1,0 +1,357 @@
+// Every product path against the decimal schoolbook: the words schoolbook and
+// the packed transform, each on every kernel set, with blocks past the
+// longest transform and with fewer digits a word; the Chinese remainder step
+// and the carries at their bounds; the paths the default thresholds choose.
+#include "bigint_probe.h"
+#include "isa.h"
+#include "products.h"
+#include "random_operands.h"
+#include "transform/ntt.h"
+#include "transform/packed.h"
+#include "word_digits.h"
+#include "words/words.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace {
+
+namespace detail = bigint_detail;
+using detail::Isa;
+using Cells = std::vector<std::int32_t>;
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+
+// One way of forming products: the thresholds, the longest transform, the
+// digits a packed word takes and the kernel set, for one scope.
+struct Path {
+    const char* name;
+    std::size_t words_from = kNever, packed_from = kNever;
+    int log_limit = detail::ntt::kMaxLog;
+    int digits_cap = 6;
+    Isa isa = Isa::scalar;
+};
+
+class Forced {
+public:
+    explicit Forced(const Path& p)
+        : words_(detail::words_threshold), packed_(detail::packed_transform_threshold),
+          log_(detail::transform_log_limit), cap_(detail::packed_digits_cap),
+          isa_(detail::forced_isa), chosen_(p.isa)
+    {
+        detail::words_threshold = p.words_from;
+        detail::packed_transform_threshold = p.packed_from;
+        detail::transform_log_limit = p.log_limit;
+        detail::packed_digits_cap = p.digits_cap;
+        detail::forced_isa = &chosen_;
+    }
+    ~Forced()
+    {
+        detail::words_threshold = words_;
+        detail::packed_transform_threshold = packed_;
+        detail::transform_log_limit = log_;
+        detail::packed_digits_cap = cap_;
+        detail::forced_isa = isa_;
+    }
+    Forced(const Forced&) = delete;
+    Forced& operator=(const Forced&) = delete;
+
+private:
+    std::size_t words_, packed_;
+    int log_, cap_;
+    const Isa* isa_;
+    Isa chosen_;
+};
+
+const char* isa_name(Isa isa)
+{
+    return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
+}
+
+// Every path but the reference, on every kernel set this processor runs.
+std::vector<Path> paths()
+{
+    std::vector<Path> all;
+    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+        if (!detail::isa_available(isa))
+            continue;
+        all.push_back({"words", 1, kNever, detail::ntt::kMaxLog, 6, isa});
+        for (int cap : {6, 5, 4})
+            all.push_back({"packed", kNever, 1, detail::ntt::kMaxLog, cap, isa});
+        all.push_back({"packed blocks", kNever, 1, 5, 6, isa});
+    }
+    return all;
+}
+
+std::string describe(const Path& p)
+{
+    return std::string(p.name) + " (" + isa_name(p.isa) + ", " + std::to_string(p.digits_cap)
+           + " digits, 2^" + std::to_string(p.log_limit) + ")";
+}
+
+const Path kReference{"decimal schoolbook"};
+
+std::string product(const std::string& a, const std::string& b)
+{
+    BigInt x = from_decimal(a), y = from_decimal(b);
+    x *= y;
+    return decimal(x);
+}
+
+std::string square_in_place(const std::string& a)
+{
+    BigInt x = from_decimal(a);
+    x *= x;
+    return decimal(x);
+}
+
+std::string nines(std::size_t n) { return std::string(n, '9'); }
+
+// (10^n - 1)^2 = 10^2n - 2 10^n + 1.
+std::string nines_squared(std::size_t n)
+{
+    return std::string(n - 1, '9') + "8" + std::string(n - 1, '0') + "1";
+}
+
+std::string with_path(const Path& p, const std::function<std::string()>& f)
+{
+    Forced forced(p);
+    return f();
+}
+
+}  // namespace
+
+// The same table through every path, each operand order, against the
+// decimal schoolbook.
+TEST(Products, EveryPathMatchesTheDecimalSchoolbook)
+{
+    RandomOperands rnd(test_seed() + 10);
+    std::vector<std::pair<std::string, std::string>> table = {
+        {"99", "99"},
+        {nines(64), nines(64)},
+        {nines(65), "9"},
+        {nines(1000), nines(1000)},
+        {nines(8 * 129 + 3), nines(8 * 140)},  // more words than one group of rows
+        {nines(1), nines(3000)},
+        {"1" + std::string(300, '0'), nines(200)},  // zero cells at the bottom
+        {"-" + nines(100), nines(100)},
+        {"-" + nines(70), "-" + nines(90)},
+        {rnd.digits(3), rnd.digits(5000)},  // very unequal lengths
+        {rnd.digits(12), rnd.digits(20000)},
+        {rnd.digits(2001), rnd.digits(30000)},
+    };
+    // Both sides of each threshold and of powers of two, balanced and not.
+    for (std::size_t n : {9, 10, 11, 31, 32, 33, 63, 64, 65, 127, 128, 129, 1023, 1024, 1025,
+                          1999, 2000, 2001, 4096}) {
+        table.emplace_back(rnd.digits(n), rnd.digits(n));
+        table.emplace_back(rnd.digits(n), rnd.digits(rnd.length(1, 2 * n)));
+    }
+    for (const auto& [a, b] : table) {
+        const std::string want = with_path(kReference, [&] { return product(a, b); });
+        EXPECT_EQ(product(a, b), want) << "default, " << a.size() << " x " << b.size();
+        for (const Path& p : paths()) {
+            Forced forced(p);
+            EXPECT_EQ(product(a, b), want) << describe(p) << ", " << a.size() << " x " << b.size();
+            EXPECT_EQ(product(b, a), want) << describe(p) << ", " << b.size() << " x " << a.size();
+        }
+    }
+}
+
+TEST(Products, SquaringInPlaceOnEveryPath)
+{
+    RandomOperands rnd(test_seed() + 20);
+    for (std::size_t n : {10, 64, 1000, 1032, 5000}) {
+        const std::string a = rnd.digits(n);
+        const std::string want = with_path(kReference, [&] { return square_in_place(a); });
+        for (const Path& p : paths()) {
+            Forced forced(p);
+            EXPECT_EQ(square_in_place(a), want) << describe(p) << ", " << n;
+            EXPECT_EQ(square_in_place(nines(n)), nines_squared(n)) << describe(p) << ", " << n;
+            EXPECT_EQ(square_in_place("-" + nines(n)), nines_squared(n)) << describe(p);
+        }
+    }
+}
+
+TEST(Products, SignAndZeroRulesOnEveryPath)
+{
+    for (const Path& p : paths()) {
+        Forced forced(p);
+        BigInt zero = from_int(0), x = from_decimal(nines(500)), neg = from_decimal("-" + nines(500));
+        BigInt r;
+        r = zero;
+        r *= neg;
+        EXPECT_EQ(cells(r), Cells{0}) << describe(p);
+        EXPECT_TRUE(r.is_negative()) << describe(p) << ": 0 x (-y) keeps the flag of the xor";
+        r = neg;
+        r *= neg;
+        EXPECT_FALSE(r.is_negative()) << describe(p);
+        EXPECT_EQ(decimal(r), nines_squared(500)) << describe(p);
+        r = x;
+        r *= neg;
+        EXPECT_TRUE(r.is_negative()) << describe(p);
+        r = x;
+        r *= zero;
+        EXPECT_EQ(decimal(r), "0") << describe(p);
+    }
+}
+
+// A threshold comparison turned the wrong way still gives right products,
+// only slowly: so the defaults are pinned here.
+TEST(Products, DefaultThresholdsChooseThePaths)
+{
+    using detail::ProductPath;
+    using detail::product_path;
+    EXPECT_EQ(product_path(9, 9), ProductPath::decimal_schoolbook);
+    EXPECT_EQ(product_path(3, 300000), ProductPath::decimal_schoolbook);
+    EXPECT_EQ(product_path(10, 10), ProductPath::words_schoolbook);
+    EXPECT_EQ(product_path(300000, 10), ProductPath::words_schoolbook);
+    EXPECT_EQ(product_path(1999, 1999), ProductPath::words_schoolbook);
+    EXPECT_EQ(product_path(2000, 2000), ProductPath::packed_transform);
+    EXPECT_EQ(product_path(1000000, 2000), ProductPath::packed_transform);
+    EXPECT_EQ(product_path(222415, 38228), ProductPath::packed_transform);
+}
+
+// Six digits a word while the word column sums stay below A B, then five,
+// then four.
+TEST(Products, DigitsPerWordAtTheBound)
+{
+    const std::uint64_t ab = std::uint64_t{detail::ntt::kPrimeA} * detail::ntt::kPrimeB;
+    for (int k : {6, 5}) {
+        const std::uint64_t top = k == 6 ? 999999 : 99999;
+        const auto last = static_cast<std::size_t>((ab - 1) / (top * top));  // the most words
+        const auto kk = static_cast<std::size_t>(k);
+        EXPECT_EQ(detail::packed_word_digits(kk * last), k);
+        EXPECT_EQ(detail::packed_word_digits(kk * last + 1), k - 1);
+    }
+    EXPECT_EQ(detail::packed_word_digits(1), 6);
+}
+
+// The square of the longest all-nines operand with six digits a word: its
+// middle word column is the largest that the two primes reconstruct.
+TEST(Products, LargestColumnsOfSixDigitWords)
+{
+    const std::uint64_t ab = std::uint64_t{detail::ntt::kPrimeA} * detail::ntt::kPrimeB;
+    const std::uint64_t top = 999999;
+    const std::size_t n = 6 * static_cast<std::size_t>((ab - 1) / (top * top));
+    ASSERT_EQ(detail::packed_word_digits(n), 6);
+    EXPECT_EQ(square_in_place(nines(n)), nines_squared(n));
+}
+
+// Columns at the edges of [0, A B) from residues anywhere in the lazy range
+// [0, 4p), at both ends of the reversed order (entry 0, then size - j).
+TEST(Products, JoinKernelsReconstructColumnsAtTheBounds)
+{
+    constexpr std::uint64_t a = detail::ntt::kPrimeA, b = detail::ntt::kPrimeB;
+    const std::uint64_t columns[] = {0,     1,         a - 1,     a,       b - 1,
+                                     b,     a * b - 1, a * b / 2, 123456789012345678ULL,
+                                     a * 7, b * 9};
+    const std::size_t count = sizeof columns / sizeof columns[0];
+    const std::size_t size = 64;
+    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+        if (!detail::isa_available(isa))
+            continue;
+        for (std::uint32_t lift = 0; lift < 4; ++lift) {
+            std::vector<std::uint32_t> res_a(size, 0), res_b(size, 0);
+            for (std::size_t j = 0; j < count; ++j) {
+                const std::size_t at = j == 0 ? 0 : size - j;
+                res_a[at] = static_cast<std::uint32_t>(columns[j] % a + (lift * a));
+                res_b[at] = static_cast<std::uint32_t>(columns[j] % b + ((3 - lift) * b));
+            }
+            std::vector<std::uint64_t> out(count + 1, 7);
+            detail::ntt::join_kernel(isa)(res_a.data(), res_b.data(), size, count, out.data());
+            for (std::size_t j = 0; j < count; ++j)
+                EXPECT_EQ(out[j], columns[j]) << isa_name(isa) << ", column " << j;
+            EXPECT_EQ(out[count], 7u) << "nothing past count is written";
+        }
+    }
+}
+
+// Word column sums, all at the largest value, carried into cells: compared
+// with their sum formed digit by digit.
+TEST(Products, CarriesOfTheLargestColumns)
+{
+    const std::uint64_t largest = std::uint64_t{detail::ntt::kPrimeA} * detail::ntt::kPrimeB - 1;
+    auto check = [&](auto k_tag) {
+        constexpr int K = decltype(k_tag)::value;
+        const std::size_t count = 40;
+        const std::vector<std::uint64_t> columns(count, largest);
+        // The sum of columns[j] 10^(K j), digit by digit.
+        std::vector<int> want(K * count + 20, 0);
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::string text = std::to_string(columns[j]);
+            int carry = 0;
+            std::size_t i = 0;
+            for (; i < text.size() || carry != 0; ++i) {
+                const int d = i < text.size() ? text[text.size() - 1 - i] - '0' : 0;
+                const int t = want[j * K + i] + d + carry;
+                want[j * K + i] = t % 10;
+                carry = t / 10;
+            }
+        }
+        std::size_t limit = want.size();
+        while (limit > 1 && want[limit - 1] == 0)
+            --limit;
+        Cells acc(limit + 1, -1);
+        detail::carry_columns<K>(columns.data(), count, acc.data(), limit);
+        for (std::size_t i = 0; i < limit; ++i)
+            ASSERT_EQ(acc[i], want[i]) << K << " digits a word, cell " << i;
+        EXPECT_EQ(acc[limit], -1) << "nothing past the limit is written";
+    };
+    check(std::integral_constant<int, 4>{});
+    check(std::integral_constant<int, 5>{});
+    check(std::integral_constant<int, 6>{});
+    check(std::integral_constant<int, 8>{});
+}
+
+// The rows kernels of every set against the portable one on words at their
+// largest, a whole group of rows deep.
+TEST(Products, RowsKernelsAgree)
+{
+    RandomOperands rnd(test_seed() + 30);
+    using detail::words::kPadWords;
+    using detail::words::kRows;
+    for (std::size_t n : {1, 7, 8, 33, 200}) {
+        for (std::size_t m : {std::size_t{1}, std::size_t{5}, kRows}) {
+            std::vector<std::uint32_t> a(n + 2 * kPadWords, 0), b(m);
+            for (std::size_t j = 0; j < n; ++j)
+                a[kPadWords + j] = j % 3 == 0 ? 99999999u : static_cast<std::uint32_t>(rnd.length(0, 99999999));
+            for (auto& w : b)
+                w = 99999999u;
+            std::vector<std::uint64_t> want(n + m - 1 + kPadWords, 5);
+            detail::words::rows_kernel(Isa::scalar)(a.data() + kPadWords, n, b.data(), m, want.data());
+            for (Isa isa : {Isa::avx2, Isa::avx512}) {
+                if (!detail::isa_available(isa))
+                    continue;
+                std::vector<std::uint64_t> got(n + m - 1 + kPadWords, 5);
+                detail::words::rows_kernel(isa)(a.data() + kPadWords, n, b.data(), m, got.data());
+                got.resize(n + m - 1);
+                EXPECT_EQ(got, std::vector<std::uint64_t>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(n + m - 1)))
+                    << isa_name(isa) << ", " << n << " x " << m;
+            }
+        }
+    }
+}
+
+// Points enter scaled by T with T^2 N = R (mod p), so that the inverse needs
+// no scaling: for both primes and every transform length they allow.
+TEST(Products, EntryFactorSquaresToRadixOverLength)
+{
+    for (const std::uint64_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
+        const std::uint64_t r = (std::uint64_t{1} << 32) % p;
+        for (int log = 0; log <= detail::ntt::kMaxLog; ++log) {
+            const std::uint64_t t = detail::ntt::entry_factor(static_cast<std::uint32_t>(p), log);
+            EXPECT_EQ(t * t % p * ((std::uint64_t{1} << log) % p) % p, r)
+                << p << ", 2^" << log << " points";
+        }
+    }
+}
+
+TEST(Products, DecimalSchoolbookHoldsFullColumnsBeforeNormalize)
+{
+    // 99 x 99: columns 81, 162, 81, and the cell above them untouched.
+    const Cells a{9, 9};
+    Cells acc(4, -1);
+    detail::schoolbook_column_sums(a.data(), 2, a.data(), 2, acc.data());
+    EXPECT_EQ(acc, (Cells{81, 162, 81, -1}));
+}
