@@ -332,6 +332,8 @@ void BM_PathPackedTransform(benchmark::State& state) { path_bench(state, kPacked
         ->Args({4000, 4000})->Args({8000, 8000})->Args({8, 4000})->Args({16, 4000})        \
         ->Args({24, 4000})->Args({32, 4000})->Args({64, 4000})->Args({128, 4000})          \
         ->Args({256, 4000})->Args({1000, 20000})->Args({2000, 20000})->Args({4000, 20000}) \
+        ->Args({1, 869})->Args({3, 869})->Args({3, 100})->Args({3, 30})->Args({1, 222415})  \
+        ->Args({2, 16})->Args({5, 64})->Args({9, 9})->Args({9, 869})                        \
         ->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_PathDecimalSchoolbook) PATH_SIZES;
 BENCHMARK(BM_PathWordsSchoolbook) PATH_SIZES;

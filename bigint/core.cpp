@@ -72,18 +72,25 @@ inline std::int64_t settle_one(std::int32_t* d, std::int64_t carry)
     return next;
 }
 
-// Eight cells in one step of base 10^8 (64-bit targets): the weighted sum is
-// formed apart from the carry, eight independent products rather than a
-// chain, so that only one addition and one division lie on the carry's path.
+// Eight cells in one step of base 10^8: the weighted sum is formed apart from
+// the carry, eight independent products rather than a chain, so that only
+// one addition and one division lie on the carry's path. |t| stays below
+// 1.2 * 10^8 * 2^31 plus the carry, under 2^61, so the division is a
+// multiplication by a reciprocal (word_digits.h), with no 64-bit division
+// helper on 32-bit targets.
 inline std::int64_t settle_eight(std::int32_t* d, std::int64_t carry)
 {
-    std::int64_t t = 0;
+    using Base = bigint_detail::Decimal<8>;
+    std::int64_t t = carry;
     std::int64_t scale = 1;
     for (std::size_t k = 0; k < 8; ++k, scale *= 10)
         t += scale * d[k];
-    std::int64_t rest;
-    const std::int64_t next = floor_divide<std::int64_t, std::uint64_t>(t + carry, 100000000, rest);
-    put_eight_digits(d, static_cast<std::uint32_t>(rest));
+    // floor(t / 10^8), also for t < 0.
+    const std::int64_t next =
+        t >= 0 ? static_cast<std::int64_t>(Base::divide(static_cast<std::uint64_t>(t)))
+               : -static_cast<std::int64_t>(
+                   Base::divide(static_cast<std::uint64_t>(-t) + (Base::base - 1)));
+    put_eight_digits(d, static_cast<std::uint32_t>(t - next * Base::base));
     return next;
 }
 
@@ -146,10 +153,12 @@ inline std::int64_t settle_four_ways(std::int32_t* d, std::size_t n, std::int64_
     return c;
 }
 
-// Long stretches where every step finds work (a product's column sums) go
-// four ways once this many steps came in a row and this many cells remain.
+// Long stretches where every step finds work (a product's column sums, a
+// borrow through a run of zeros) go four ways once this many steps came in a
+// row, a window of kFourWaysCells at a time, so that a stretch that ends
+// early costs at most one window of settled cells.
 constexpr int kBusySteps = 16;
-constexpr std::size_t kFourWaysCells = 4096;
+constexpr std::size_t kFourWaysCells = 16384;
 
 }  // namespace
 
@@ -163,10 +172,10 @@ constexpr std::size_t kFourWaysCells = 4096;
 //
 // Speed: where the carry is 0, a run of cells already in 0..9 is skipped by a
 // plain scan, so an addition or subtraction that touches few cells settles
-// only those. On 64-bit targets eight cells are settled per step in base 10^8
-// (t stays below 11,111,111 * 2^31 plus a carry, inside 64 bits), which makes
-// the carry chain, the loop's critical path, an eighth as long, and a long
-// busy stretch is settled as four chains at once (settle_four_ways).
+// only those. Eight cells are settled per step in base 10^8 (t stays below
+// 11,111,111 * 2^31 plus a carry, inside 64 bits), which makes the carry
+// chain, the loop's critical path, an eighth as long, and a long busy stretch
+// is settled as four chains at once (settle_four_ways).
 // Bounds: a cell of a product's column sums never exceeds 81 L plus a carry
 // below 9 L (L <= 23,860,929, the shorter operand's length); the carry itself
 // is kept in 64 bits, so any cells of 32 bits are settled exactly.
@@ -187,16 +196,15 @@ void BigInt::normalize()
             if (j != from)
                 busy = 0;
         }
-        if constexpr (sizeof(std::size_t) >= 8) {
-            if (j + 8 <= n) {
-                if (++busy > kBusySteps && n - j >= kFourWaysCells) {
-                    carry = settle_four_ways(d + j, n - j, carry);
-                    break;
-                }
-                carry = settle_eight(d + j, carry);
-                j += 8;
+        if (j + 8 <= n) {
+            if (++busy > kBusySteps && n - j >= kFourWaysCells) {
+                carry = settle_four_ways(d + j, kFourWaysCells, carry);
+                j += kFourWaysCells;
                 continue;
             }
+            carry = settle_eight(d + j, carry);
+            j += 8;
+            continue;
         }
         carry = settle_one(d + j, carry);
         ++j;

@@ -15,6 +15,7 @@
 // flags.
 #include "bigint.h"
 #include "tuning.h"
+#include "word_digits.h"
 
 #include <cassert>
 #include <cstddef>
@@ -142,14 +143,12 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
     return r;
 }
 
-// The remainder alone, for modulo. Where the compiler has a 128-bit type the
-// dividend's k-digit chunks are taken in four independent chains, each over a
-// quarter of the chunks, with Barrett's reduction in place of a division, and
-// the four remainders are joined at the end: r = r_upper 10^(k len) + r_lower
-// (mod d). Elsewhere, the quotient-free pass of short_divide.
-#if defined(__SIZEOF_INT128__)
-
-__extension__ typedef unsigned __int128 Wide;  // a GCC and Clang extension
+// The remainder alone, for modulo. The dividend's k-digit chunks are taken in
+// four independent chains, each over a quarter of the chunks, with Barrett's
+// reduction in place of a division, and the four remainders are joined at the
+// end: r = r_upper 10^(k len) + r_lower (mod d). The reduction's high product
+// comes from 32-bit pieces where the compiler has no 128-bit type, so that no
+// step calls a 64-bit division helper on 32-bit targets.
 
 // x mod d for x < 2^64 with m = floor((2^64 - 1) / d): m >= (2^64 - d) / d
 // makes the estimate floor(x m / 2^64) either the quotient or one below it.
@@ -158,15 +157,32 @@ struct Barrett {
     explicit Barrett(std::uint64_t divisor) : d(divisor), m(kMax64 / divisor) {}
     std::uint64_t reduce(std::uint64_t x) const
     {
-        const auto q = static_cast<std::uint64_t>((static_cast<Wide>(x) * m) >> 64);
+        const std::uint64_t q = bigint_detail::high_product(x, m);
         const std::uint64_t r = x - q * d;
         return r >= d ? r - d : r;
     }
 };
 
+// a b mod d for a, b < d: in one 128-bit product where there is one, else by
+// doubling and adding modulo d (used only to join the chains, a few dozen
+// times a call).
 std::uint64_t multiply_mod(std::uint64_t a, std::uint64_t b, std::uint64_t d)
 {
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 Wide;
     return static_cast<std::uint64_t>(static_cast<Wide>(a) * b % d);
+#else
+    auto add_mod = [d](std::uint64_t x, std::uint64_t y) {  // x, y < d
+        return x >= d - y ? x - (d - y) : x + y;
+    };
+    std::uint64_t r = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        r = add_mod(r, r);
+        if ((b >> bit) & 1)
+            r = add_mod(r, a);
+    }
+    return r;
+#endif
 }
 
 std::uint64_t power_mod(std::uint64_t b, std::size_t e, std::uint64_t d)
@@ -237,12 +253,6 @@ std::uint64_t remainder_of(const Cells& a, std::uint64_t d)
     static constexpr auto chains = chain_table(std::make_index_sequence<19>{});
     return chains[k - 1](a, d);
 }
-
-#else
-
-std::uint64_t remainder_of(const Cells& a, std::uint64_t d) { return short_divide(a, d, nullptr); }
-
-#endif
 
 }  // namespace
 
