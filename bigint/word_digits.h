@@ -14,25 +14,33 @@
 
 namespace bigint_detail {
 
-// The four decimal digits of every v below 10^4 as four bytes, least
-// significant in the low byte: 40 KB that turn a digit split into a load.
-struct DigitQuads {
-    std::uint32_t v[10000];
-    constexpr DigitQuads() : v{}
+// The two decimal digits of every v below 100 as two bytes, the less
+// significant in the low byte: 200 bytes, which stay in the first-level
+// cache while products stream megabytes past it.
+struct DigitPairs {
+    std::uint16_t v[100];
+    constexpr DigitPairs() : v{}
     {
-        for (std::uint32_t x = 0; x < 10000; ++x)
-            v[x] = x % 10 | (x / 10 % 10) << 8 | (x / 100 % 10) << 16 | (x / 1000) << 24;
+        for (std::uint32_t x = 0; x < 100; ++x)
+            v[x] = static_cast<std::uint16_t>(x % 10 | (x / 10) << 8);
     }
 };
-inline constexpr DigitQuads kDigitQuads{};
+inline constexpr DigitPairs kDigitPairs{};
+
+// The four digits of v < 10^4 as four bytes, least significant first.
+inline std::uint32_t digit_bytes(std::uint32_t v)
+{
+    const std::uint32_t hi = v / 100;
+    return kDigitPairs.v[v - hi * 100] | std::uint32_t{kDigitPairs.v[hi]} << 16;
+}
 
 // Writes r in 0..99999999 as eight decimal cells, least significant first:
-// two table loads give the eight digits as bytes, which are then widened to
-// 32-bit cells (by SSE2 unpacking on x86-64, where it is always present).
+// the eight digits as bytes, then widened to 32-bit cells (by SSE2
+// unpacking on x86-64, where it is always present).
 inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 {
     const std::uint32_t hi = r / 10000, lo = r - hi * 10000;
-    const std::uint64_t bytes = kDigitQuads.v[lo] | std::uint64_t{kDigitQuads.v[hi]} << 32;
+    const std::uint64_t bytes = digit_bytes(lo) | std::uint64_t{digit_bytes(hi)} << 32;
 #if defined(__x86_64__) || defined(_M_X64)
     const __m128i zero = _mm_setzero_si128();
     const __m128i halves = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
@@ -53,7 +61,7 @@ inline void put_digits(std::int32_t* d, std::uint32_t w)
         put_eight_digits(d, w);
     } else {
         const std::uint32_t hi = K > 4 ? w / 10000 : 0, lo = K > 4 ? w - hi * 10000 : w;
-        const std::uint64_t bytes = kDigitQuads.v[lo] | std::uint64_t{kDigitQuads.v[hi]} << 32;
+        const std::uint64_t bytes = digit_bytes(lo) | std::uint64_t{digit_bytes(hi)} << 32;
         for (int k = 0; k < K; ++k)
             d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
     }
@@ -140,32 +148,57 @@ inline void pack_words(const std::int32_t* cells, std::size_t n, std::uint32_t* 
 }
 
 // Carries word column sums into cells, K cells a column, then the carry's
-// own digits, `limit` cells in all. While eight cells from a column's first
-// stay below the limit its word is written as eight (the cells above its K
-// are zeros that the next column overwrites).
+// own digits, `limit` cells in all; the columns may come a run at a time.
+// While eight cells from a column's first stay below the limit its word is
+// written as eight (the cells above its K are zeros that the next column
+// overwrites).
+template <int K>
+class ColumnCarrier {
+public:
+    ColumnCarrier(std::int32_t* acc, std::size_t limit) : acc_(acc), limit_(limit) {}
+
+    void add(const std::uint64_t* columns, std::size_t count)
+    {
+        std::size_t j = 0;
+        for (; j < count && at_ + 8 <= limit_; ++j, at_ += K)
+            put_eight_digits(acc_ + at_, next_word(columns[j]));
+        for (; j < count; ++j) {
+            std::uint32_t w = next_word(columns[j]);
+            for (int k = 0; k < K && at_ < limit_; ++k, ++at_, w /= 10)
+                acc_[at_] = static_cast<std::int32_t>(w % 10);
+            assert(w == 0 && "a product has at most n + m digits");
+        }
+    }
+
+    // The cells above the last column: the carry's digits, zeros above them.
+    void finish()
+    {
+        for (; at_ < limit_; ++at_, carry_ /= 10)
+            acc_[at_] = static_cast<std::int32_t>(carry_ % 10);
+        assert(carry_ == 0 && "a product has at most n + m digits");
+    }
+
+private:
+    std::uint32_t next_word(std::uint64_t column)
+    {
+        const std::uint64_t v = column + carry_;
+        carry_ = Decimal<K>::divide(v);
+        return static_cast<std::uint32_t>(v - carry_ * Decimal<K>::base);
+    }
+
+    std::int32_t* acc_;
+    std::size_t limit_;
+    std::size_t at_ = 0;  // the next cell
+    std::uint64_t carry_ = 0;
+};
+
 template <int K>
 inline void carry_columns(const std::uint64_t* columns, std::size_t count, std::int32_t* acc,
                           std::size_t limit)
 {
-    std::uint64_t carry = 0;
-    std::size_t j = 0;
-    auto next_word = [&](std::size_t at) {
-        const std::uint64_t v = columns[at] + carry;
-        carry = Decimal<K>::divide(v);
-        return static_cast<std::uint32_t>(v - carry * Decimal<K>::base);
-    };
-    for (; j < count && j * K + 8 <= limit; ++j)
-        put_eight_digits(acc + j * K, next_word(j));
-    std::size_t i = j * K;
-    for (; j < count; ++j) {
-        std::uint32_t w = next_word(j);
-        for (int k = 0; k < K && i < limit; ++k, ++i, w /= 10)
-            acc[i] = static_cast<std::int32_t>(w % 10);
-        assert(w == 0 && "a product has at most n + m digits");
-    }
-    for (; i < limit; ++i, carry /= 10)
-        acc[i] = static_cast<std::int32_t>(carry % 10);
-    assert(carry == 0 && "a product has at most n + m digits");
+    ColumnCarrier<K> carrier(acc, limit);
+    carrier.add(columns, count);
+    carrier.finish();
 }
 
 }  // namespace bigint_detail

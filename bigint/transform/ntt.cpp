@@ -179,11 +179,11 @@ struct TwiddleStore {
 };
 
 void join_scalar(const std::uint32_t* res_a, const std::uint32_t* res_b, std::size_t size,
-                 std::size_t count, std::uint64_t* out)
+                 std::size_t first, std::size_t count, std::uint64_t* out)
 {
-    for (std::size_t j = 0; j < count; ++j) {
+    for (std::size_t j = first; j < first + count; ++j) {
         const std::size_t at = j == 0 ? 0 : size - j;
-        out[j] = join_column(res_a[at], res_b[at]);
+        out[j - first] = join_column(res_a[at], res_b[at]);
     }
 }
 

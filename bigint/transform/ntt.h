@@ -143,13 +143,14 @@ const Kernels& kernels_of(Isa isa, std::uint32_t prime);
 inline const Kernels& kernels(std::uint32_t prime) { return kernels_of(chosen_isa(), prime); }
 
 // The Chinese remainder theorem for two inverses' outputs (entries in
-// [0, 4p), output n holding column (N - n) mod N): out[j], for j < count, the
-// column c in [0, A B) with c = res_a[(size - j) mod size] (mod A) and
-// c = res_b[(size - j) mod size] (mod B), by Garner's formula
-// c = r_A + A ((r_B - r_A) A^-1 mod B).
+// [0, 4p), output n holding column (N - n) mod N): out[j - first], for j in
+// [first, first + count), the column c in [0, A B) with
+// c = res_a[(size - j) mod size] (mod A) and c = res_b[(size - j) mod size]
+// (mod B), by Garner's formula c = r_A + A ((r_B - r_A) A^-1 mod B).
 inline std::uint64_t join_column(std::uint32_t xa, std::uint32_t xb);
 using JoinKernel = void (*)(const std::uint32_t* res_a, const std::uint32_t* res_b,
-                            std::size_t size, std::size_t count, std::uint64_t* out);
+                            std::size_t size, std::size_t first, std::size_t count,
+                            std::uint64_t* out);
 JoinKernel join_kernel(Isa isa);
 inline JoinKernel join() { return join_kernel(chosen_isa()); }
 // A^-1 mod B, times R mod B: a Montgomery product with it multiplies by A^-1.

@@ -48,27 +48,40 @@ constexpr bool fits(int k, std::uint64_t words)
     return words <= (kModulus - 1) / (top * top);
 }
 
-constexpr std::uint32_t kPrimes[2] = {kPrimeA, kPrimeB};
-
-// The transforms of one block of words modulo both primes: `words` entries
-// at points[0] (prime A), copied to points[1] (prime B), each scaled by its
-// prime's entry factor; then either the forward transform (b's block, fb
-// null) or the convolution with fb (null for a square).
-void transform_block(std::uint32_t* const points[2], std::size_t words, int log,
-                     std::uint32_t* const fb[2], bool convolve)
+// One prime's transform of `words` entries in place at `points`, scaled by
+// the prime's entry factor: the forward transform (fb null and not
+// `convolve`), or the convolution with the forward transform fb (null for a
+// square).
+void transform(std::uint32_t prime, std::uint32_t* points, std::size_t words, int log,
+               const std::uint32_t* fb, bool convolve)
 {
-    std::copy(points[0], points[0] + words, points[1]);
-    for (int i = 0; i < 2; ++i) {
-        const std::uint32_t prime = kPrimes[i];
-        const ntt::Kernels& k = ntt::kernels(prime);
-        const ntt::Roots roots = ntt::twiddles(prime, log);
-        const std::uint32_t t = ntt::entry_factor(prime, log);
-        k.scale(points[i], words, t,
-                i == 0 ? ntt::Field<kPrimeA>::shoup_quotient(t) : ntt::Field<kPrimeB>::shoup_quotient(t));
-        if (convolve)
-            k.convolve_points(points[i], log, roots, words, fb != nullptr ? fb[i] : nullptr);
-        else
-            k.forward_points(points[i], log, roots, words);
+    const ntt::Kernels& k = ntt::kernels(prime);
+    const ntt::Roots roots = ntt::twiddles(prime, log);
+    const std::uint32_t t = ntt::entry_factor(prime, log);
+    k.scale(points, words, t,
+            prime == kPrimeA ? ntt::Field<kPrimeA>::shoup_quotient(t)
+                             : ntt::Field<kPrimeB>::shoup_quotient(t));
+    if (convolve)
+        k.convolve_points(points, log, roots, words, fb);
+    else
+        k.forward_points(points, log, roots, words);
+}
+
+// The columns [0, count) of a block product from the two inverses, a run of
+// kRun at a time (kept in the first-level cache), handed to sink(j, c, n):
+// the n columns from column j.
+constexpr std::size_t kRun = 1024;
+
+template <class Sink>
+void join_columns(const std::uint32_t* res_a, const std::uint32_t* res_b, int log,
+                  std::size_t count, Sink&& sink)
+{
+    const ntt::JoinKernel join = ntt::join();
+    std::uint64_t run[kRun];
+    for (std::size_t j = 0; j < count; j += kRun) {
+        const std::size_t n = std::min(kRun, count - j);
+        join(res_a, res_b, std::size_t{1} << log, j, n, run);
+        sink(j, run, n);
     }
 }
 
@@ -81,23 +94,29 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     const std::size_t columns = wa + wb - 1;
     const ntt::Plan plan = ntt::choose_plan(wa, wb, square, log_limit);
     const std::size_t size = std::size_t{1} << plan.log;
-    // Two transforms of a's block, two of b's; the columns of a block product
-    // (64-bit) then take the room of b's, or room of their own for a square.
-    Buffer a_points(2 * size), b_points(2 * size);
-    std::uint32_t* const fa[2] = {a_points.data(), a_points.data() + size};
-    std::uint32_t* const fb[2] = {b_points.data(), b_points.data() + size};
-    auto* const block_columns = reinterpret_cast<std::uint64_t*>(b_points.data());
-    const ntt::JoinKernel join = ntt::join();
+    ColumnCarrier<K> carrier(acc, n + m);
+    auto carry = [&carrier](std::size_t, const std::uint64_t* run, std::size_t count) {
+        carrier.add(run, count);
+    };
 
     if (plan.a_block >= wa && plan.b_block >= wb) {  // one transform each way
-        if (!square) {
-            pack_words<K>(b, m, fb[0]);
-            transform_block(fb, wb, plan.log, nullptr, false);
+        // Prime A, then prime B in the room of b's transform and a third
+        // buffer: three transforms' room in all, two for a square.
+        Buffer points((square ? 2 : 3) * size);
+        std::uint32_t* const res_a = points.data();
+        std::uint32_t* const res_b = res_a + size;
+        std::uint32_t* const fb = square ? nullptr : res_b + size;
+        for (std::uint32_t prime : {kPrimeA, kPrimeB}) {
+            if (!square) {
+                pack_words<K>(b, m, fb);
+                transform(prime, fb, wb, plan.log, nullptr, false);
+            }
+            std::uint32_t* const res = prime == kPrimeA ? res_a : res_b;
+            pack_words<K>(a, n, res);
+            transform(prime, res, wa, plan.log, fb, true);
         }
-        pack_words<K>(a, n, fa[0]);
-        transform_block(fa, wa, plan.log, square ? nullptr : fb, true);
-        join(fa[0], fa[1], size, columns, block_columns);
-        carry_columns<K>(block_columns, columns, acc, n + m);
+        join_columns(res_a, res_b, plan.log, columns, carry);
+        carrier.finish();
         return;
     }
 
@@ -106,25 +125,34 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     std::vector<std::uint32_t> a_words(wa), b_words(wb);
     pack_words<K>(a, n, a_words.data());
     pack_words<K>(b, m, b_words.data());
-    Buffer b_keep(2 * size);  // b's block transforms, kept over a's blocks
-    std::uint32_t* const kb[2] = {b_keep.data(), b_keep.data() + size};
+    // b's block transforms (kept over a's blocks), then a block's, both primes.
+    Buffer points(4 * size);
+    std::uint32_t* const kb[2] = {points.data(), points.data() + size};
+    std::uint32_t* const fa[2] = {points.data() + 2 * size, points.data() + 3 * size};
     for (std::size_t ob = 0; ob < wb; ob += plan.b_block) {
         const std::size_t mb = std::min(plan.b_block, wb - ob);
-        std::copy(b_words.begin() + static_cast<std::ptrdiff_t>(ob),
-                  b_words.begin() + static_cast<std::ptrdiff_t>(ob + mb), kb[0]);
-        transform_block(kb, mb, plan.log, nullptr, false);
+        for (int i = 0; i < 2; ++i) {
+            std::copy(b_words.begin() + static_cast<std::ptrdiff_t>(ob),
+                      b_words.begin() + static_cast<std::ptrdiff_t>(ob + mb), kb[i]);
+            transform(i == 0 ? kPrimeA : kPrimeB, kb[i], mb, plan.log, nullptr, false);
+        }
         for (std::size_t oa = 0; oa < wa; oa += plan.a_block) {
             const std::size_t na = std::min(plan.a_block, wa - oa);
-            std::copy(a_words.begin() + static_cast<std::ptrdiff_t>(oa),
-                      a_words.begin() + static_cast<std::ptrdiff_t>(oa + na), fa[0]);
-            transform_block(fa, na, plan.log, kb, true);
-            join(fa[0], fa[1], size, na + mb - 1, block_columns);
+            for (int i = 0; i < 2; ++i) {
+                std::copy(a_words.begin() + static_cast<std::ptrdiff_t>(oa),
+                          a_words.begin() + static_cast<std::ptrdiff_t>(oa + na), fa[i]);
+                transform(i == 0 ? kPrimeA : kPrimeB, fa[i], na, plan.log, kb[i], true);
+            }
             std::uint64_t* const at = sums.data() + oa + ob;
-            for (std::size_t j = 0; j + 1 < na + mb; ++j)
-                at[j] += block_columns[j];
+            join_columns(fa[0], fa[1], plan.log, na + mb - 1,
+                         [at](std::size_t j, const std::uint64_t* run, std::size_t count) {
+                             for (std::size_t i = 0; i < count; ++i)
+                                 at[j + i] += run[i];
+                         });
         }
     }
-    carry_columns<K>(sums.data(), columns, acc, n + m);
+    carrier.add(sums.data(), columns);
+    carrier.finish();
 }
 
 }  // namespace

@@ -258,11 +258,14 @@ TEST(Products, JoinKernelsReconstructColumnsAtTheBounds)
                 res_a[at] = static_cast<std::uint32_t>(columns[j] % a + (lift * a));
                 res_b[at] = static_cast<std::uint32_t>(columns[j] % b + ((3 - lift) * b));
             }
-            std::vector<std::uint64_t> out(count + 1, 7);
-            detail::ntt::join_kernel(isa)(res_a.data(), res_b.data(), size, count, out.data());
-            for (std::size_t j = 0; j < count; ++j)
-                EXPECT_EQ(out[j], columns[j]) << isa_name(isa) << ", column " << j;
-            EXPECT_EQ(out[count], 7u) << "nothing past count is written";
+            for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+                std::vector<std::uint64_t> out(count - first + 1, 7);
+                detail::ntt::join_kernel(isa)(res_a.data(), res_b.data(), size, first,
+                                              count - first, out.data());
+                for (std::size_t j = first; j < count; ++j)
+                    EXPECT_EQ(out[j - first], columns[j]) << isa_name(isa) << ", column " << j;
+                EXPECT_EQ(out[count - first], 7u) << "nothing past count is written";
+            }
         }
     }
 }

@@ -1,0 +1,66 @@
+// One product in a fresh process, for its peak resident memory:
+//   single_product ours|gmp DIGITS [square]
+// Makes two random decimal operands of DIGITS digits (one for a square),
+// multiplies them once and prints the product's parity. Measured with
+// /usr/bin/time -v by bench/peak_rss.sh; the text of the operands is released
+// before the product is formed.
+#include "bigint.h"
+
+#include <gmp.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string random_digits(std::size_t n, unsigned seed)
+{
+    std::mt19937 engine(seed);
+    std::string s(n, '0');
+    for (char& c : s)
+        c = static_cast<char>('0' + engine() % 10);
+    s[0] = '7';
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || (std::strcmp(argv[1], "ours") != 0 && std::strcmp(argv[1], "gmp") != 0)) {
+        std::fprintf(stderr, "usage: single_product ours|gmp DIGITS [square]\n");
+        return 2;
+    }
+    const bool ours = std::strcmp(argv[1], "ours") == 0;
+    const auto n = static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10));
+    const bool square = argc > 3 && std::strcmp(argv[3], "square") == 0;
+    if (ours) {
+        BigInt a, b;
+        {
+            a.parse(random_digits(n, 1), false);
+            b.parse(random_digits(n, 2), false);
+        }
+        if (square)
+            a *= a;
+        else
+            a *= b;
+        std::printf("%s\n", a.is_even() ? "even" : "odd");
+        return 0;
+    }
+    mpz_t a, b;
+    mpz_inits(a, b, nullptr);
+    {
+        mpz_set_str(a, random_digits(n, 1).c_str(), 10);
+        mpz_set_str(b, random_digits(n, 2).c_str(), 10);
+    }
+    if (square)
+        mpz_mul(a, a, a);
+    else
+        mpz_mul(a, a, b);
+    std::printf("%s\n", mpz_even_p(a) ? "even" : "odd");
+    mpz_clears(a, b, nullptr);
+    return 0;
+}
