@@ -21,7 +21,7 @@ namespace bigint_detail {
 namespace {
 
 constexpr int kSmallestLog = 16;  // 64 KiB
-constexpr int kLargestLog = 24;   // 16 MiB
+constexpr int kLargestLog = 25;   // 32 MiB: a transform of 2^23 points
 constexpr int kClasses = kLargestLog - kSmallestLog + 1;
 constexpr int kPerClass = 4;
 constexpr std::size_t kShelfBytes = std::size_t{1} << 26;  // 64 MiB

@@ -102,10 +102,12 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     if (plan.a_block >= wa && plan.b_block >= wb) {  // one transform each way
         // Prime A, then prime B in the room of b's transform and a third
         // buffer: three transforms' room in all, two for a square.
-        Buffer points((square ? 2 : 3) * size);
-        std::uint32_t* const res_a = points.data();
-        std::uint32_t* const res_b = res_a + size;
-        std::uint32_t* const fb = square ? nullptr : res_b + size;
+        // Each buffer a block of its own, so that the shelf's size classes
+        // keep them for the next product of the same length.
+        Buffer points_a(size), points_b(size), points_fb(square ? 0 : size);
+        std::uint32_t* const res_a = points_a.data();
+        std::uint32_t* const res_b = points_b.data();
+        std::uint32_t* const fb = square ? nullptr : points_fb.data();
         for (std::uint32_t prime : {kPrimeA, kPrimeB}) {
             if (!square) {
                 pack_words<K>(b, m, fb);
@@ -126,9 +128,9 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     pack_words<K>(a, n, a_words.data());
     pack_words<K>(b, m, b_words.data());
     // b's block transforms (kept over a's blocks), then a block's, both primes.
-    Buffer points(4 * size);
-    std::uint32_t* const kb[2] = {points.data(), points.data() + size};
-    std::uint32_t* const fa[2] = {points.data() + 2 * size, points.data() + 3 * size};
+    Buffer kb_a(size), kb_b(size), fa_a(size), fa_b(size);
+    std::uint32_t* const kb[2] = {kb_a.data(), kb_b.data()};
+    std::uint32_t* const fa[2] = {fa_a.data(), fa_b.data()};
     for (std::size_t ob = 0; ob < wb; ob += plan.b_block) {
         const std::size_t mb = std::min(plan.b_block, wb - ob);
         for (int i = 0; i < 2; ++i) {
