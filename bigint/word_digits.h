@@ -170,6 +170,9 @@ public:
         }
     }
 
+    // What the columns so far carry out of the last.
+    std::uint64_t carry() const { return carry_; }
+
     // The cells above the last column: the carry's digits, zeros above them.
     void finish()
     {
@@ -192,13 +195,72 @@ private:
     std::uint64_t carry_ = 0;
 };
 
+// Adds v to the number whose settled decimal cells start at d: the cells
+// from d change until the carry dies out (the caller guarantees room).
+inline void add_into_cells(std::int32_t* d, std::uint64_t v)
+{
+    for (; v != 0; ++d) {
+        v += static_cast<std::uint64_t>(*d);
+        *d = static_cast<std::int32_t>(v % 10);
+        v /= 10;
+    }
+}
+
+// carry_columns: the columns [0, count), `fill(j, n, out)` writing columns
+// [j, j + n) to out, carried into `limit` cells. Long column ranges are cut
+// into four segments carried side by side, each with its own carry from 0,
+// so that four carry chains overlap; each segment's carry out is then added
+// into the cells of the next, where it dies out within a few cells (the
+// cells hold the same number either way, and its decimal form is unique).
+template <int K, class Fill>
+inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t limit, Fill&& fill)
+{
+    constexpr std::size_t kRun = 512, kWays = 4;
+    std::uint64_t runs[kWays][kRun];
+    const std::size_t segment = count / (kWays * kRun) * kRun;  // columns a segment
+    if (segment == 0) {
+        ColumnCarrier<K> carrier(acc, limit);
+        for (std::size_t j = 0; j < count; j += kRun) {
+            const std::size_t n = count - j < kRun ? count - j : kRun;
+            fill(j, n, runs[0]);
+            carrier.add(runs[0], n);
+        }
+        carrier.finish();
+        return;
+    }
+    // Segments 0..2 take `segment` columns each, segment 3 the rest.
+    ColumnCarrier<K> c0(acc, segment * K), c1(acc + segment * K, segment * K),
+        c2(acc + 2 * segment * K, segment * K), c3(acc + 3 * segment * K, limit - 3 * segment * K);
+    for (std::size_t j = 0; j < segment; j += kRun) {
+        for (std::size_t s = 0; s < kWays; ++s)
+            fill(s * segment + j, kRun, runs[s]);
+        for (std::size_t i = 0; i < kRun; ++i) {
+            c0.add(runs[0] + i, 1);
+            c1.add(runs[1] + i, 1);
+            c2.add(runs[2] + i, 1);
+            c3.add(runs[3] + i, 1);
+        }
+    }
+    for (std::size_t j = 4 * segment; j < count; j += kRun) {
+        const std::size_t n = count - j < kRun ? count - j : kRun;
+        fill(j, n, runs[0]);
+        c3.add(runs[0], n);
+    }
+    c3.finish();
+    add_into_cells(acc + segment * K, c0.carry());
+    add_into_cells(acc + 2 * segment * K, c1.carry());
+    add_into_cells(acc + 3 * segment * K, c2.carry());
+}
+
 template <int K>
 inline void carry_columns(const std::uint64_t* columns, std::size_t count, std::int32_t* acc,
                           std::size_t limit)
 {
-    ColumnCarrier<K> carrier(acc, limit);
-    carrier.add(columns, count);
-    carrier.finish();
+    carry_columns_by<K>(count, acc, limit,
+                        [columns](std::size_t j, std::size_t n, std::uint64_t* out) {
+                            for (std::size_t i = 0; i < n; ++i)
+                                out[i] = columns[j + i];
+                        });
 }
 
 }  // namespace bigint_detail

@@ -94,10 +94,6 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     const std::size_t columns = wa + wb - 1;
     const ntt::Plan plan = ntt::choose_plan(wa, wb, square, log_limit);
     const std::size_t size = std::size_t{1} << plan.log;
-    ColumnCarrier<K> carrier(acc, n + m);
-    auto carry = [&carrier](std::size_t, const std::uint64_t* run, std::size_t count) {
-        carrier.add(run, count);
-    };
 
     if (plan.a_block >= wa && plan.b_block >= wb) {  // one transform each way
         // Prime A, then prime B in the room of b's transform and a third
@@ -117,8 +113,11 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
             pack_words<K>(a, n, res);
             transform(prime, res, wa, plan.log, fb, true);
         }
-        join_columns(res_a, res_b, plan.log, columns, carry);
-        carrier.finish();
+        const ntt::JoinKernel join = ntt::join();
+        carry_columns_by<K>(columns, acc, n + m,
+                            [&](std::size_t j, std::size_t count, std::uint64_t* out) {
+                                join(res_a, res_b, size, j, count, out);
+                            });
         return;
     }
 
@@ -153,8 +152,7 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
                          });
         }
     }
-    carrier.add(sums.data(), columns);
-    carrier.finish();
+    carry_columns<K>(sums.data(), columns, acc, n + m);
 }
 
 }  // namespace
