@@ -85,6 +85,112 @@ void join_columns(const std::uint32_t* res_a, const std::uint32_t* res_b, int lo
     }
 }
 
+// --- Wrapped convolutions -------------------------------------------------
+//
+// A product of T = wa + wb - 1 word columns needs a transform of at least T
+// points not to wrap around; just past a power of two that nearly doubles
+// the work. Instead the convolution is taken cyclically over N = 2^k < T
+// points: its entry t is c_t + c_(t+N) (mod A B) for t < T - N and c_t
+// above. The columns c_N .. c_(T-1) come from the top words alone: a term
+// a_i b_k of column N + t has i >= N - wb + 1 and k >= N - wa + 1, so they
+// are columns of the product of a[sa, wa) and b[sb, wb) (sa, sb those bounds,
+// or 0), a product of about T - N words a side, formed the same way. Then
+// c_t = entry t - c_(t+N) (mod A B), exact as c_t < A B. Operands longer than
+// N enter folded, word i + N added to word i: the transform of a mod
+// (x^N - 1). The cost thus grows with T smoothly instead of by steps.
+
+// transforms x points x log2(points) of a one-block product of `columns`.
+double one_block_cost(std::size_t columns, bool square)
+{
+    const int log = ntt::ceil_log2(columns);
+    return (square ? 2.0 : 3.0) * static_cast<double>(std::size_t{1} << log) * log;
+}
+
+// The wrapped split of a product of wa >= wb words, when it is cheaper
+// than one block: N (as log) and where the top words start.
+struct Wrap {
+    int log = 0;
+    std::size_t sa = 0, sb = 0;
+};
+
+constexpr int kWrapSmallestLog = 10;  // below, the split's own cost outweighs it
+
+bool choose_wrap(std::size_t wa, std::size_t wb, bool square, int log_limit, Wrap& w)
+{
+    const std::size_t columns = wa + wb - 1;
+    const int full = ntt::ceil_log2(columns);
+    if (full - 1 < kWrapSmallestLog || full > log_limit)
+        return false;
+    const std::size_t size = std::size_t{1} << (full - 1);
+    w.log = full - 1;
+    w.sa = size + 1 > wb ? size + 1 - wb : 0;
+    w.sb = size + 1 > wa ? size + 1 - wa : 0;
+    const std::size_t high = (wa - w.sa) + (wb - w.sb) - 1;
+    const double cost = (square ? 2.0 : 3.0) * static_cast<double>(size) * (full - 1)
+                        + one_block_cost(high, square);
+    return cost < one_block_cost(columns, square);
+}
+
+// The points of words[0, count) folded onto N = size points, then scaled and
+// transformed modulo `prime` (see transform).
+void load_folded(const std::uint32_t* words, std::size_t count, std::uint32_t* points,
+                 std::size_t size)
+{
+    const std::size_t low = std::min(count, size);
+    std::copy(words, words + low, points);
+    for (std::size_t i = size; i < count; ++i)
+        points[i - size] += words[i];  // below 2 * 10^6 < 2p
+}
+
+// out[j], j < wa + wb - 1: the exact word column sums of a x b (each below
+// A B by the choice of K), by one block or wrapped.
+void word_columns(const std::uint32_t* a, std::size_t wa, const std::uint32_t* b, std::size_t wb,
+                  bool square, std::uint64_t* out)
+{
+    if (wa < wb) {
+        std::swap(a, b);
+        std::swap(wa, wb);
+    }
+    const std::size_t columns = wa + wb - 1;
+    if (wb <= 16) {  // short: directly
+        std::fill(out, out + columns, 0);
+        for (std::size_t i = 0; i < wb; ++i)
+            for (std::size_t j = 0; j < wa; ++j)
+                out[i + j] += std::uint64_t{a[j]} * b[i];
+        return;
+    }
+    Wrap w;
+    const bool wrapped = choose_wrap(wa, wb, square, ntt::kMaxLog, w);
+    const int log = wrapped ? w.log : ntt::ceil_log2(columns);
+    const std::size_t size = std::size_t{1} << log;
+    std::vector<std::uint64_t> high;
+    if (wrapped) {
+        high.resize((wa - w.sa) + (wb - w.sb) - 1);
+        word_columns(a + w.sa, wa - w.sa, b + w.sb, wb - w.sb, square, high.data());
+    }
+    Buffer points_a(size), points_b(size), points_fb(square ? 0 : size);
+    std::uint32_t* const res[2] = {points_a.data(), points_b.data()};
+    std::uint32_t* const fb = square ? nullptr : points_fb.data();
+    for (int i = 0; i < 2; ++i) {
+        const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
+        if (!square) {
+            load_folded(b, wb, fb, size);
+            transform(prime, fb, std::min(wb, size), log, nullptr, false);
+        }
+        load_folded(a, wa, res[i], size);
+        transform(prime, res[i], std::min(wa, size), log, fb, true);
+    }
+    const std::size_t cyclic = std::min(columns, size);
+    ntt::join()(res[0], res[1], size, 0, cyclic, out);
+    if (wrapped) {
+        const std::uint64_t* top = high.data() + (size - w.sa - w.sb);  // column N onwards
+        for (std::size_t t = 0; t + size < columns; ++t) {
+            out[t] = out[t] >= top[t] ? out[t] - top[t] : out[t] + (kModulus - top[t]);
+            out[size + t] = top[t];
+        }
+    }
+}
+
 template <int K>
 void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
              std::int32_t* acc, int log_limit)
@@ -94,12 +200,25 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     const std::size_t columns = wa + wb - 1;
     const ntt::Plan plan = ntt::choose_plan(wa, wb, square, log_limit);
     const std::size_t size = std::size_t{1} << plan.log;
+    const bool one_block = plan.a_block >= wa && plan.b_block >= wb;
+    Wrap w;
 
-    if (plan.a_block >= wa && plan.b_block >= wb) {  // one transform each way
+    if (one_block && choose_wrap(wa, wb, square, log_limit, w)) {
+        std::vector<std::uint32_t> words(wa + wb);
+        pack_words<K>(a, n, words.data());
+        pack_words<K>(b, m, words.data() + wa);
+        std::vector<std::uint64_t> sums(columns);
+        word_columns(words.data(), wa, square ? words.data() : words.data() + wa,
+                     square ? wa : wb, square, sums.data());
+        carry_columns<K>(sums.data(), columns, acc, n + m);
+        return;
+    }
+
+    if (one_block) {
         // Prime A, then prime B in the room of b's transform and a third
-        // buffer: three transforms' room in all, two for a square.
-        // Each buffer a block of its own, so that the shelf's size classes
-        // keep them for the next product of the same length.
+        // buffer: three transforms' room in all, two for a square. Each
+        // buffer a block of its own, so that the shelf's size classes keep
+        // them for the next product of the same length.
         Buffer points_a(size), points_b(size), points_fb(square ? 0 : size);
         std::uint32_t* const res_a = points_a.data();
         std::uint32_t* const res_b = points_b.data();
