@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,31 @@ inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
     for (int k = 0; k < 8; ++k)
         d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
 #endif
+}
+
+// Writes w < 10^K as eight decimal cells, least significant first, those
+// above K zeros (K <= 8).
+template <int K>
+inline void put_word(std::int32_t* d, std::uint32_t w)
+{
+    static_assert(K >= 4 && K <= 8);
+    if constexpr (K == 8) {
+        put_eight_digits(d, w);
+    } else {
+        // The top digits (fewer than three) from one pair.
+        const std::uint32_t hi = K > 4 ? w / 10000 : 0, lo = w - hi * 10000;
+        const std::uint64_t bytes = digit_bytes(lo) | std::uint64_t{kDigitPairs.v[hi]} << 32;
+#if defined(__x86_64__) || defined(_M_X64)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i halves =
+            _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(halves, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(halves, zero));
+#else
+        for (int k = 0; k < 8; ++k)
+            d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
+#endif
+    }
 }
 
 // Writes w < 10^K as K decimal cells, least significant first (K <= 8).
@@ -157,11 +183,21 @@ class ColumnCarrier {
 public:
     ColumnCarrier(std::int32_t* acc, std::size_t limit) : acc_(acc), limit_(limit) {}
 
+    // Columns that may each be written as eight cells: at most this many.
+    std::size_t room() const { return at_ + 8 <= limit_ ? (limit_ - at_ - 8) / K + 1 : 0; }
+
+    // One column written as eight cells; room() must be positive.
+    void step(std::uint64_t column)
+    {
+        put_word<K>(acc_ + at_, next_word(column));
+        at_ += K;
+    }
+
     void add(const std::uint64_t* columns, std::size_t count)
     {
         std::size_t j = 0;
-        for (; j < count && at_ + 8 <= limit_; ++j, at_ += K)
-            put_eight_digits(acc_ + at_, next_word(columns[j]));
+        for (const std::size_t fast = std::min(count, room()); j < fast; ++j)
+            step(columns[j]);
         for (; j < count; ++j) {
             std::uint32_t w = next_word(columns[j]);
             for (int k = 0; k < K && at_ < limit_; ++k, ++at_, w /= 10)
@@ -234,12 +270,18 @@ inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t l
     for (std::size_t j = 0; j < segment; j += kRun) {
         for (std::size_t s = 0; s < kWays; ++s)
             fill(s * segment + j, kRun, runs[s]);
-        for (std::size_t i = 0; i < kRun; ++i) {
-            c0.add(runs[0] + i, 1);
-            c1.add(runs[1] + i, 1);
-            c2.add(runs[2] + i, 1);
-            c3.add(runs[3] + i, 1);
+        // The last column of segments 0..2 is written as K cells, apart.
+        const std::size_t fast = std::min({kRun, c0.room(), c3.room()});
+        for (std::size_t i = 0; i < fast; ++i) {
+            c0.step(runs[0][i]);
+            c1.step(runs[1][i]);
+            c2.step(runs[2][i]);
+            c3.step(runs[3][i]);
         }
+        c0.add(runs[0] + fast, kRun - fast);
+        c1.add(runs[1] + fast, kRun - fast);
+        c2.add(runs[2] + fast, kRun - fast);
+        c3.add(runs[3] + fast, kRun - fast);
     }
     for (std::size_t j = 4 * segment; j < count; j += kRun) {
         const std::size_t n = count - j < kRun ? count - j : kRun;
