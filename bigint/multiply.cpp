@@ -1,8 +1,10 @@
 // Multiplication: the product's cells before one normalize.
 //
-// Three paths, by the length of the shorter operand (tuning.h):
+// Four paths, by the lengths of the operands (tuning.h):
 //  - short operands: the schoolbook on decimal cells, which leaves the column
 //    sums of the cell products, each carry left to normalize;
+//  - a multiplier of at most nine cells and a long other operand: one pass
+//    over the long one in words of eight digits (words/);
 //  - mid-size ones: the schoolbook on words of eight digits (words/);
 //  - long ones: transforms of packed words (transform/packed.h).
 // The packed paths settle their carries in wide words and leave the
@@ -28,6 +30,7 @@ namespace bigint_detail {
 // 2000 x 20000: 98 against 89. The unbalanced products meet where the
 // balanced ones do, so the shorter operand alone decides.
 std::size_t words_threshold = 10;
+std::size_t short_multiplier_threshold = 32;
 std::size_t packed_transform_threshold = 2000;
 int transform_log_limit = ntt::kMaxLog;
 
@@ -58,6 +61,8 @@ ProductPath product_path(std::size_t n, std::size_t m)
         return ProductPath::packed_transform;
     if (shorter >= words_threshold)
         return ProductPath::words_schoolbook;
+    if (std::max(n, m) >= short_multiplier_threshold && shorter <= words::kShortCells)
+        return ProductPath::short_multiplier;
     return ProductPath::decimal_schoolbook;
 }
 
@@ -70,6 +75,12 @@ void product_cells(const std::int32_t* a, std::size_t n, const std::int32_t* b, 
         break;
     case ProductPath::words_schoolbook:
         words::schoolbook_product(a, n, b, m, acc);
+        break;
+    case ProductPath::short_multiplier:
+        if (n < m)
+            words::short_product(b, m, a, n, acc);
+        else
+            words::short_product(a, n, b, m, acc);
         break;
     case ProductPath::decimal_schoolbook:
         assert(std::min(n, m) <= 23860929 && "column sums and carries fit a 32-bit cell");

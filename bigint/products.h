@@ -19,7 +19,7 @@ namespace bigint_detail {
 void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                             std::size_t m, std::int32_t* acc);
 
-enum class ProductPath { decimal_schoolbook, words_schoolbook, packed_transform };
+enum class ProductPath { decimal_schoolbook, short_multiplier, words_schoolbook, packed_transform };
 
 // The path the thresholds in tuning.h choose for operands of n and m cells.
 ProductPath product_path(std::size_t n, std::size_t m);

@@ -13,7 +13,11 @@ namespace bigint_detail {
 // schoolbook on words of eight digits (words/words.h); from
 // packed_transform_threshold cells on, transforms of packed words
 // (transform/packed.h).
+// Below words_threshold, a multiplier of at most nine cells times an
+// operand of at least short_multiplier_threshold takes one pass in words
+// (words/words.h).
 extern std::size_t words_threshold;
+extern std::size_t short_multiplier_threshold;
 extern std::size_t packed_transform_threshold;
 // log2 of the longest transform, at most 23 (the primes' limit); longer
 // products are cut into blocks.

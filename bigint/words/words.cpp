@@ -86,4 +86,36 @@ void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t
     carry_columns<K>(columns.data(), wa + wb, acc, n + m);
 }
 
+void short_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                   std::int32_t* acc)
+{
+    assert(m > 0 && m <= kShortCells && "a multiplier below 10^9");
+    std::uint64_t v = 0;
+    for (std::size_t i = m; i-- > 0;)
+        v = v * 10 + static_cast<std::uint64_t>(b[i]);
+    // t = w v + carry < 10^8 10^9 + 10^9 < 2^61 for every step.
+    using Base = Decimal<8>;
+    std::uint64_t carry = 0;
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const std::uint64_t t = word_of<8, std::uint64_t>(a + j) * v + carry;
+        carry = Base::divide(t);
+        put_eight_digits(acc + j, static_cast<std::uint32_t>(t - carry * Base::base));
+    }
+    // The cells left over, then the carry's digits, n + m cells in all.
+    std::uint64_t w = 0, scale = 1;
+    for (std::size_t i = n; i-- > j;)
+        w = w * 10 + static_cast<std::uint64_t>(a[i]);
+    for (std::size_t i = j; i < n; ++i)
+        scale *= 10;
+    const std::uint64_t t = w * v + carry;
+    std::uint64_t low = t % scale;
+    carry = t / scale;
+    for (; j < n; ++j, low /= 10)
+        acc[j] = static_cast<std::int32_t>(low % 10);
+    for (; j < n + m; ++j, carry /= 10)
+        acc[j] = static_cast<std::int32_t>(carry % 10);
+    assert(carry == 0 && "a product has at most n + m digits");
+}
+
 }  // namespace bigint_detail::words

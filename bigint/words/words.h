@@ -17,6 +17,13 @@ namespace bigint_detail::words {
 void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                         std::size_t m, std::int32_t* acc);
 
+// The same for a multiplier b of m <= 9 cells (a value below 10^9): one pass
+// over a in words of eight digits, each times b plus the carry, written
+// straight back as cells.
+inline constexpr std::size_t kShortCells = 9;
+void short_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                   std::int32_t* acc);
+
 // The kernel: acc[i + j] += a[j] b[i] for j < n and i < m, words below 10^8
 // and at most kRows rows (m <= kRows), so that a column takes at most kRows
 // products below 10^16 on top of a word below 10^8: below 2^61, the bound of

@@ -27,7 +27,7 @@ constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 // digits a packed word takes and the kernel set, for one scope.
 struct Path {
     const char* name;
-    std::size_t words_from = kNever, packed_from = kNever;
+    std::size_t words_from = kNever, packed_from = kNever, short_from = kNever;
     int log_limit = detail::ntt::kMaxLog;
     int digits_cap = 6;
     Isa isa = Isa::scalar;
@@ -37,11 +37,12 @@ class Forced {
 public:
     explicit Forced(const Path& p)
         : words_(detail::words_threshold), packed_(detail::packed_transform_threshold),
-          log_(detail::transform_log_limit), cap_(detail::packed_digits_cap),
-          isa_(detail::forced_isa), chosen_(p.isa)
+          short_(detail::short_multiplier_threshold), log_(detail::transform_log_limit),
+          cap_(detail::packed_digits_cap), isa_(detail::forced_isa), chosen_(p.isa)
     {
         detail::words_threshold = p.words_from;
         detail::packed_transform_threshold = p.packed_from;
+        detail::short_multiplier_threshold = p.short_from;
         detail::transform_log_limit = p.log_limit;
         detail::packed_digits_cap = p.digits_cap;
         detail::forced_isa = &chosen_;
@@ -50,6 +51,7 @@ public:
     {
         detail::words_threshold = words_;
         detail::packed_transform_threshold = packed_;
+        detail::short_multiplier_threshold = short_;
         detail::transform_log_limit = log_;
         detail::packed_digits_cap = cap_;
         detail::forced_isa = isa_;
@@ -58,7 +60,7 @@ public:
     Forced& operator=(const Forced&) = delete;
 
 private:
-    std::size_t words_, packed_;
+    std::size_t words_, packed_, short_;
     int log_, cap_;
     const Isa* isa_;
     Isa chosen_;
@@ -76,11 +78,13 @@ std::vector<Path> paths()
     for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
         if (!detail::isa_available(isa))
             continue;
-        all.push_back({"words", 1, kNever, detail::ntt::kMaxLog, 6, isa});
+        all.push_back({"words", 1, kNever, kNever, detail::ntt::kMaxLog, 6, isa});
         for (int cap : {6, 5, 4})
-            all.push_back({"packed", kNever, 1, detail::ntt::kMaxLog, cap, isa});
-        all.push_back({"packed blocks", kNever, 1, 5, 6, isa});
+            all.push_back({"packed", kNever, 1, kNever, detail::ntt::kMaxLog, cap, isa});
+        all.push_back({"packed blocks", kNever, 1, kNever, 5, 6, isa});
     }
+    // Multipliers of at most nine cells, at every length of the other.
+    all.push_back({"short multiplier", kNever, kNever, 1});
     return all;
 }
 
@@ -138,6 +142,11 @@ TEST(Products, EveryPathMatchesTheDecimalSchoolbook)
         {"-" + nines(100), nines(100)},
         {"-" + nines(70), "-" + nines(90)},
         {rnd.digits(3), rnd.digits(5000)},  // very unequal lengths
+        {nines(9), nines(1001)},            // the largest multiplier, a tail of one cell
+        {"-" + nines(9), "-" + rnd.digits(77)},
+        {"-7", rnd.digits(64)},
+        {"20000", rnd.digits(100)},  // a multiplier with zero cells at the bottom
+        {rnd.digits(8), rnd.digits(8 * 40 + 7)},
         {rnd.digits(12), rnd.digits(20000)},
         {rnd.digits(2001), rnd.digits(30000)},
     };
@@ -203,7 +212,9 @@ TEST(Products, DefaultThresholdsChooseThePaths)
     using detail::ProductPath;
     using detail::product_path;
     EXPECT_EQ(product_path(9, 9), ProductPath::decimal_schoolbook);
-    EXPECT_EQ(product_path(3, 300000), ProductPath::decimal_schoolbook);
+    EXPECT_EQ(product_path(3, 31), ProductPath::decimal_schoolbook);
+    EXPECT_EQ(product_path(3, 32), ProductPath::short_multiplier);
+    EXPECT_EQ(product_path(300000, 9), ProductPath::short_multiplier);
     EXPECT_EQ(product_path(10, 10), ProductPath::words_schoolbook);
     EXPECT_EQ(product_path(300000, 10), ProductPath::words_schoolbook);
     EXPECT_EQ(product_path(1999, 1999), ProductPath::words_schoolbook);
