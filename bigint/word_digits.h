@@ -35,19 +35,29 @@ inline std::uint32_t digit_bytes(std::uint32_t v)
     return kDigitPairs.v[v - hi * 100] | std::uint32_t{kDigitPairs.v[hi]} << 16;
 }
 
-// Writes r in 0..99999999 as eight decimal cells, least significant first:
-// the eight digits as bytes, then widened to 32-bit cells (by SSE2
-// unpacking on x86-64, where it is always present).
+// Writes r in 0..99999999 as eight decimal cells, least significant first.
+// With SSE2 (always there on x86-64) the digits come from 16-bit lanes:
+// r = hi 10^4 + lo, then both halves split by 100 and the four pairs by 10 in
+// one multiplication each (floor(x 5243 / 2^19) = floor(x / 100) for
+// x < 10^4, floor(x 6554 / 2^16) = floor(x / 10) for x < 100), and the
+// units and tens interleaved into cell order. Elsewhere, from the table of
+// digit pairs.
 inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 {
     const std::uint32_t hi = r / 10000, lo = r - hi * 10000;
-    const std::uint64_t bytes = digit_bytes(lo) | std::uint64_t{digit_bytes(hi)} << 32;
 #if defined(__x86_64__) || defined(_M_X64)
+    const __m128i halves = _mm_cvtsi32_si128(static_cast<int>(lo | hi << 16));  // lo, hi
+    const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(halves, _mm_set1_epi16(5243)), 3);
+    const __m128i rest = _mm_sub_epi16(halves, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+    const __m128i pairs = _mm_unpacklo_epi16(rest, hundreds);  // lo%100, lo/100, hi%100, hi/100
+    const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+    const __m128i units = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    const __m128i digits = _mm_unpacklo_epi16(units, tens);  // eight digits in order
     const __m128i zero = _mm_setzero_si128();
-    const __m128i halves = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(halves, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(halves, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(digits, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(digits, zero));
 #else
+    const std::uint64_t bytes = digit_bytes(lo) | std::uint64_t{digit_bytes(hi)} << 32;
     for (int k = 0; k < 8; ++k)
         d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
 #endif
@@ -59,23 +69,16 @@ template <int K>
 inline void put_word(std::int32_t* d, std::uint32_t w)
 {
     static_assert(K >= 4 && K <= 8);
-    if constexpr (K == 8) {
-        put_eight_digits(d, w);
-    } else {
-        // The top digits (fewer than three) from one pair.
-        const std::uint32_t hi = K > 4 ? w / 10000 : 0, lo = w - hi * 10000;
-        const std::uint64_t bytes = digit_bytes(lo) | std::uint64_t{kDigitPairs.v[hi]} << 32;
 #if defined(__x86_64__) || defined(_M_X64)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i halves =
-            _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(halves, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_unpackhi_epi16(halves, zero));
+    put_eight_digits(d, w);
 #else
-        for (int k = 0; k < 8; ++k)
-            d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
+    // The top digits (fewer than three) from one pair.
+    const std::uint32_t hi = K > 4 ? w / 10000 : 0, lo = w - hi * 10000;
+    const std::uint64_t bytes =
+        digit_bytes(lo) | std::uint64_t{K == 8 ? digit_bytes(hi) : kDigitPairs.v[hi]} << 32;
+    for (int k = 0; k < 8; ++k)
+        d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
 #endif
-    }
 }
 
 // Writes w < 10^K as K decimal cells, least significant first (K <= 8).

@@ -369,3 +369,22 @@ TEST(Products, DecimalSchoolbookHoldsFullColumnsBeforeNormalize)
     detail::schoolbook_column_sums(a.data(), 2, a.data(), 2, acc.data());
     EXPECT_EQ(acc, (Cells{81, 162, 81, -1}));
 }
+
+// The digit split behind every carry: eight cells of r < 10^8, on a stride
+// through the whole range and at the edges of its 16-bit lanes.
+TEST(Products, EightDigitsOfEveryWord)
+{
+    auto check = [](std::uint32_t r) {
+        std::int32_t d[8];
+        detail::put_eight_digits(d, r);
+        std::uint32_t x = r;
+        for (int k = 0; k < 8; ++k, x /= 10)
+            if (d[k] != static_cast<std::int32_t>(x % 10))
+                return false;
+        return true;
+    };
+    for (std::uint32_t r = 0; r < 100000000; r += 7)
+        ASSERT_TRUE(check(r)) << r;
+    for (std::uint32_t r : {9999u, 10000u, 99999999u, 99990000u, 10009999u, 65535u, 65536u})
+        ASSERT_TRUE(check(r)) << r;
+}
