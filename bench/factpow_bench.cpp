@@ -7,6 +7,7 @@
 // FACTPOW_BENCH_KERNELS forces one kernel set for our products (the widest
 // one the processor runs otherwise); the program itself reads nothing.
 #include "bigint.h"
+#include "random_digits.h"
 #include "bigint_probe.h"
 #include "products.h"
 #include "isa.h"
@@ -36,15 +37,6 @@ struct NullBuffer : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
-std::string random_digits(std::size_t n, unsigned seed)
-{
-    std::mt19937 engine(seed);
-    std::string s(n, '0');
-    for (char& c : s)
-        c = static_cast<char>('0' + engine() % 10);
-    s[0] = '7';
-    return s;
-}
 
 // --- The whole computation ---------------------------------------------------
 

@@ -5,6 +5,7 @@
 // /usr/bin/time -v by bench/peak_rss.sh; the text of the operands is released
 // before the product is formed.
 #include "bigint.h"
+#include "random_digits.h"
 
 #include <gmp.h>
 
@@ -13,20 +14,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-namespace {
-
-std::string random_digits(std::size_t n, unsigned seed)
-{
-    std::mt19937 engine(seed);
-    std::string s(n, '0');
-    for (char& c : s)
-        c = static_cast<char>('0' + engine() % 10);
-    s[0] = '7';
-    return s;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

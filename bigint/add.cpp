@@ -20,7 +20,7 @@ void BigInt::add_magnitude(const BigInt& other)
     const std::int32_t* o = other.digits.data();
     for (std::size_t i = 0; i < common; ++i)
         d[i] += o[i];
-    normalize();
+    settle(common);
 }
 
 bool BigInt::subtract_magnitude(const BigInt& other)
@@ -36,7 +36,7 @@ bool BigInt::subtract_magnitude(const BigInt& other)
     const std::int32_t* o = other.digits.data();
     for (std::size_t i = 0; i < other.digits.size(); ++i)
         d[i] -= o[i];
-    normalize();
+    settle(other.digits.size());
     return true;
 }
 

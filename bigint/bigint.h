@@ -136,6 +136,9 @@ public:
 
 private:
     bool is_zero_magnitude() const;  // normal form assumed: one cell, 0
+    // normalize, where the cells from `touched` up are already in 0..9 (an
+    // addition or subtraction changed only the cells below).
+    void settle(std::size_t touched);
     void take_reversed_difference(const BigInt& other, bool flag);
     void parse_hex_digits(const std::string& text, std::size_t start);
     void print_hex(std::ostream& stream) const;

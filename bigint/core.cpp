@@ -179,7 +179,11 @@ constexpr std::size_t kFourWaysCells = 16384;
 // Bounds: a cell of a product's column sums never exceeds 81 L plus a carry
 // below 9 L (L <= 23,860,929, the shorter operand's length); the carry itself
 // is kept in 64 bits, so any cells of 32 bits are settled exactly.
-void BigInt::normalize()
+void BigInt::normalize() { settle(digits.size()); }
+
+// Cells from `touched` up are known to be in 0..9, so the pass ends where the
+// carry has died out past them.
+void BigInt::settle(std::size_t touched)
 {
     assert(!digits.empty() && "normalize needs at least one cell");
     std::int32_t* d = digits.data();
@@ -189,8 +193,12 @@ void BigInt::normalize()
     int busy = 0;  // steps of eight in a row without a skipped cell
     while (j < n) {
         if (carry == 0) {
+            if (j >= touched)
+                break;
             const std::size_t from = j;
-            j += settled_run(d + j, n - j);
+            j += settled_run(d + j, touched - j);
+            if (j == touched)
+                break;
             if (j == n)
                 break;
             if (j != from)

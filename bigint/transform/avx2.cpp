@@ -9,30 +9,18 @@
 
 #define FACTPOW_TARGET __attribute__((target("avx2")))
 
+#define FACTPOW_WIDTH "avx2.inc"
+
 namespace bigint_detail::ntt {
 
-namespace {
-namespace on_a {
-constexpr std::uint32_t kP = kPrimeA;
-#include "prime.inc"
-#include "avx2.inc"
-}  // namespace on_a
-namespace on_b {
-constexpr std::uint32_t kP = kPrimeB;
-#include "prime.inc"
-#include "avx2.inc"
-}  // namespace on_b
-#include "join.inc"
-}  // namespace
+#include "instances.inc"
 
 const Kernels* avx2_kernels(std::uint32_t prime)
 {
-    if (!__builtin_cpu_supports("avx2"))
-        return nullptr;
-    return prime == kPrimeA ? &on_a::kVectorKernels : &on_b::kVectorKernels;
+    return isa_available(Isa::avx2) ? both_primes(prime) : nullptr;
 }
 
-JoinKernel avx2_join() { return __builtin_cpu_supports("avx2") ? join_vector : nullptr; }
+JoinKernel avx2_join() { return isa_available(Isa::avx2) ? join_vector : nullptr; }
 
 }  // namespace bigint_detail::ntt
 

@@ -17,30 +17,18 @@
 
 #define FACTPOW_TARGET __attribute__((target("avx512f")))
 
+#define FACTPOW_WIDTH "avx512.inc"
+
 namespace bigint_detail::ntt {
 
-namespace {
-namespace on_a {
-constexpr std::uint32_t kP = kPrimeA;
-#include "prime.inc"
-#include "avx512.inc"
-}  // namespace on_a
-namespace on_b {
-constexpr std::uint32_t kP = kPrimeB;
-#include "prime.inc"
-#include "avx512.inc"
-}  // namespace on_b
-#include "join.inc"
-}  // namespace
+#include "instances.inc"
 
 const Kernels* avx512_kernels(std::uint32_t prime)
 {
-    if (!__builtin_cpu_supports("avx512f"))
-        return nullptr;
-    return prime == kPrimeA ? &on_a::kVectorKernels : &on_b::kVectorKernels;
+    return isa_available(Isa::avx512) ? both_primes(prime) : nullptr;
 }
 
-JoinKernel avx512_join() { return __builtin_cpu_supports("avx512f") ? join_vector : nullptr; }
+JoinKernel avx512_join() { return isa_available(Isa::avx512) ? join_vector : nullptr; }
 
 }  // namespace bigint_detail::ntt
 

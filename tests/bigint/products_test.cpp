@@ -326,10 +326,11 @@ TEST(Products, RowsKernelsAgree)
     using detail::words::kPadWords;
     using detail::words::kRows;
     for (std::size_t n : {1, 7, 8, 33, 200}) {
+        std::vector<std::uint32_t> a(n + 2 * kPadWords, 0);
+        for (std::size_t j = 0; j < n; ++j)
+            a[kPadWords + j] = j % 3 == 0 ? 99999999u : static_cast<std::uint32_t>(rnd.length(0, 99999999));
         for (std::size_t m : {std::size_t{1}, std::size_t{5}, kRows}) {
-            std::vector<std::uint32_t> a(n + 2 * kPadWords, 0), b(m);
-            for (std::size_t j = 0; j < n; ++j)
-                a[kPadWords + j] = j % 3 == 0 ? 99999999u : static_cast<std::uint32_t>(rnd.length(0, 99999999));
+            std::vector<std::uint32_t> b(m);
             for (auto& w : b)
                 w = 99999999u;
             std::vector<std::uint64_t> want(n + m - 1 + kPadWords, 5);
@@ -342,6 +343,21 @@ TEST(Products, RowsKernelsAgree)
                 got.resize(n + m - 1);
                 EXPECT_EQ(got, std::vector<std::uint64_t>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(n + m - 1)))
                     << isa_name(isa) << ", " << n << " x " << m;
+            }
+        }
+        // The square's rows: a group from the first row, and one further on.
+        const std::uint32_t* const words = a.data() + kPadWords;
+        for (std::size_t first : {std::size_t{0}, n / 2}) {
+            const std::size_t last = std::min(n, first + detail::words::kSquareRows);
+            std::vector<std::uint64_t> want(2 * n - 1 + kPadWords, 3);
+            detail::words::square_kernel(Isa::scalar)(words, n, first, last, want.data());
+            for (Isa isa : {Isa::avx2, Isa::avx512}) {
+                if (!detail::isa_available(isa))
+                    continue;
+                std::vector<std::uint64_t> got(2 * n - 1 + kPadWords, 3);
+                detail::words::square_kernel(isa)(words, n, first, last, got.data());
+                EXPECT_TRUE(std::equal(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(2 * n - 1), got.begin()))
+                    << isa_name(isa) << ", square of " << n << " from row " << first;
             }
         }
     }
