@@ -81,6 +81,50 @@ inline void put_word(std::int32_t* d, std::uint32_t w)
 #endif
 }
 
+// Writes each of count words w[i] < 10^K as eight cells from d + K i, in
+// order, so that the cells above a word's K are overwritten by the next
+// word's; room for eight cells from the last word's start is the caller's.
+// With SSE2, four words share every step of put_eight_digits.
+template <int K>
+inline void put_words(std::int32_t* d, const std::uint32_t* w, std::size_t count)
+{
+    std::size_t i = 0;
+#if defined(__x86_64__) || defined(_M_X64)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        // hi = floor(w / 10^4) = floor(w M / 2^45) for M = ceil(2^45 / 10^4)
+        // and w < 2^32, in the even lanes and then the odd ones.
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+        const __m128i magic = _mm_set1_epi32(static_cast<int>(3518437209u));
+        const __m128i hi_even = _mm_srli_epi64(_mm_mul_epu32(words, magic), 45);
+        const __m128i hi_odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(words, 32), magic), 45);
+        const __m128i hi = _mm_or_si128(hi_even, _mm_slli_epi64(hi_odd, 32));
+        const __m128i ten_thousands = _mm_or_si128(
+            _mm_mul_epu32(hi_even, _mm_set1_epi32(10000)),
+            _mm_slli_epi64(_mm_mul_epu32(hi_odd, _mm_set1_epi32(10000)), 32));
+        const __m128i x = _mm_or_si128(_mm_sub_epi32(words, ten_thousands), _mm_slli_epi32(hi, 16));
+        const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
+        const __m128i rest = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+        // Words 0, 1 and words 2, 3: their pairs, then units and tens.
+        const __m128i pairs[2] = {_mm_unpacklo_epi16(rest, hundreds),
+                                  _mm_unpackhi_epi16(rest, hundreds)};
+        for (int h = 0; h < 2; ++h) {
+            const __m128i tens = _mm_mulhi_epu16(pairs[h], _mm_set1_epi16(6554));
+            const __m128i units = _mm_sub_epi16(pairs[h], _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+            const __m128i first = _mm_unpacklo_epi16(units, tens);  // word 2h
+            const __m128i second = _mm_unpackhi_epi16(units, tens);  // word 2h + 1
+            std::int32_t* out = d + K * (i + 2 * static_cast<std::size_t>(h));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(first, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(first, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + K), _mm_unpacklo_epi16(second, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + K + 4), _mm_unpackhi_epi16(second, zero));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        put_word<K>(d + K * i, w[i]);
+}
+
 // Writes w < 10^K as K decimal cells, least significant first (K <= 8).
 template <int K>
 inline void put_digits(std::int32_t* d, std::uint32_t w)
@@ -189,18 +233,34 @@ public:
     // Columns that may each be written as eight cells: at most this many.
     std::size_t room() const { return at_ + 8 <= limit_ ? (limit_ - at_ - 8) / K + 1 : 0; }
 
-    // One column written as eight cells; room() must be positive.
-    void step(std::uint64_t column)
+    // The next column's word, the carry kept.
+    std::uint32_t next_word(std::uint64_t column)
     {
-        put_word<K>(acc_ + at_, next_word(column));
-        at_ += K;
+        const std::uint64_t v = column + carry_;
+        carry_ = Decimal<K>::divide(v);
+        return static_cast<std::uint32_t>(v - carry_ * Decimal<K>::base);
+    }
+
+    // Writes count words (from next_word), eight cells each; room() must be
+    // at least count.
+    void put(const std::uint32_t* words, std::size_t count)
+    {
+        put_words<K>(acc_ + at_, words, count);
+        at_ += K * count;
     }
 
     void add(const std::uint64_t* columns, std::size_t count)
     {
         std::size_t j = 0;
-        for (const std::size_t fast = std::min(count, room()); j < fast; ++j)
-            step(columns[j]);
+        constexpr std::size_t kBatch = 64;
+        std::uint32_t words[kBatch];
+        for (const std::size_t fast = std::min(count, room()); j < fast;) {
+            const std::size_t n = std::min(kBatch, fast - j);
+            for (std::size_t i = 0; i < n; ++i)
+                words[i] = next_word(columns[j + i]);
+            put(words, n);
+            j += n;
+        }
         for (; j < count; ++j) {
             std::uint32_t w = next_word(columns[j]);
             for (int k = 0; k < K && at_ < limit_; ++k, ++at_, w /= 10)
@@ -221,13 +281,6 @@ public:
     }
 
 private:
-    std::uint32_t next_word(std::uint64_t column)
-    {
-        const std::uint64_t v = column + carry_;
-        carry_ = Decimal<K>::divide(v);
-        return static_cast<std::uint32_t>(v - carry_ * Decimal<K>::base);
-    }
-
     std::int32_t* acc_;
     std::size_t limit_;
     std::size_t at_ = 0;  // the next cell
@@ -275,12 +328,17 @@ inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t l
             fill(s * segment + j, kRun, runs[s]);
         // The last column of segments 0..2 is written as K cells, apart.
         const std::size_t fast = std::min({kRun, c0.room(), c3.room()});
+        std::uint32_t words[kWays][kRun];
         for (std::size_t i = 0; i < fast; ++i) {
-            c0.step(runs[0][i]);
-            c1.step(runs[1][i]);
-            c2.step(runs[2][i]);
-            c3.step(runs[3][i]);
+            words[0][i] = c0.next_word(runs[0][i]);
+            words[1][i] = c1.next_word(runs[1][i]);
+            words[2][i] = c2.next_word(runs[2][i]);
+            words[3][i] = c3.next_word(runs[3][i]);
         }
+        c0.put(words[0], fast);
+        c1.put(words[1], fast);
+        c2.put(words[2], fast);
+        c3.put(words[3], fast);
         c0.add(runs[0] + fast, kRun - fast);
         c1.add(runs[1] + fast, kRun - fast);
         c2.add(runs[2] + fast, kRun - fast);
