@@ -307,10 +307,10 @@ inline void add_into_cells(std::int32_t* d, std::uint64_t v)
 template <int K, class Fill>
 inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t limit, Fill&& fill)
 {
-    constexpr std::size_t kRun = 512, kWays = 4;
+    constexpr std::size_t kRun = 512, kWays = 4, kShortest = 16;
     std::uint64_t runs[kWays][kRun];
-    const std::size_t segment = count / (kWays * kRun) * kRun;  // columns a segment
-    if (segment == 0) {
+    const std::size_t segment = count / kWays;  // columns a segment
+    if (segment < kShortest) {
         ColumnCarrier<K> carrier(acc, limit);
         for (std::size_t j = 0; j < count; j += kRun) {
             const std::size_t n = count - j < kRun ? count - j : kRun;
@@ -324,10 +324,11 @@ inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t l
     ColumnCarrier<K> c0(acc, segment * K), c1(acc + segment * K, segment * K),
         c2(acc + 2 * segment * K, segment * K), c3(acc + 3 * segment * K, limit - 3 * segment * K);
     for (std::size_t j = 0; j < segment; j += kRun) {
+        const std::size_t run = std::min(kRun, segment - j);
         for (std::size_t s = 0; s < kWays; ++s)
-            fill(s * segment + j, kRun, runs[s]);
+            fill(s * segment + j, run, runs[s]);
         // The last column of segments 0..2 is written as K cells, apart.
-        const std::size_t fast = std::min({kRun, c0.room(), c3.room()});
+        const std::size_t fast = std::min({run, c0.room(), c3.room()});
         std::uint32_t words[kWays][kRun];
         for (std::size_t i = 0; i < fast; ++i) {
             words[0][i] = c0.next_word(runs[0][i]);
@@ -339,10 +340,10 @@ inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t l
         c1.put(words[1], fast);
         c2.put(words[2], fast);
         c3.put(words[3], fast);
-        c0.add(runs[0] + fast, kRun - fast);
-        c1.add(runs[1] + fast, kRun - fast);
-        c2.add(runs[2] + fast, kRun - fast);
-        c3.add(runs[3] + fast, kRun - fast);
+        c0.add(runs[0] + fast, run - fast);
+        c1.add(runs[1] + fast, run - fast);
+        c2.add(runs[2] + fast, run - fast);
+        c3.add(runs[3] + fast, run - fast);
     }
     for (std::size_t j = 4 * segment; j < count; j += kRun) {
         const std::size_t n = count - j < kRun ? count - j : kRun;
