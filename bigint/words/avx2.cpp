@@ -32,14 +32,12 @@ WORDS_TARGET inline void store(std::uint64_t* p, Reg x)
 #include "rows.inc"
 }  // namespace
 RowsKernel avx2_rows() { return add_rows; }
-SquareKernel avx2_square_rows() { return add_square_rows; }
 }  // namespace bigint_detail::words
 
 #else
 
 namespace bigint_detail::words {
 RowsKernel avx2_rows() { return nullptr; }
-SquareKernel avx2_square_rows() { return nullptr; }
 }  // namespace bigint_detail::words
 
 #endif

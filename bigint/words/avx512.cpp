@@ -33,14 +33,12 @@ WORDS_TARGET inline void store(std::uint64_t* p, Reg x) { _mm512_storeu_si512(p,
 #include "rows.inc"
 }  // namespace
 RowsKernel avx512_rows() { return add_rows; }
-SquareKernel avx512_square_rows() { return add_square_rows; }
 }  // namespace bigint_detail::words
 
 #else
 
 namespace bigint_detail::words {
 RowsKernel avx512_rows() { return nullptr; }
-SquareKernel avx512_square_rows() { return nullptr; }
 }  // namespace bigint_detail::words
 
 #endif

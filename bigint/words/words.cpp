@@ -1,5 +1,4 @@
-// Mid-size products: pack, the rows kernel in groups of kRows rows (or the
-// square's kernel in groups of kSquareRows), carry.
+// Mid-size products: pack, the rows kernel in groups of kRows rows, carry.
 //
 // Both operands become words of eight cells (base 10^8). The shorter one's
 // words are the rows: each adds its products with the longer one's words into
@@ -19,8 +18,6 @@ namespace bigint_detail::words {
 
 RowsKernel avx2_rows();    // avx2.cpp; null where unavailable
 RowsKernel avx512_rows();  // avx512.cpp; null where unavailable
-SquareKernel avx2_square_rows();
-SquareKernel avx512_square_rows();
 
 namespace {
 
@@ -33,17 +30,6 @@ void add_rows(const std::uint32_t* a, std::size_t n, const std::uint32_t* b, std
         std::uint64_t* out = acc + i;
         for (std::size_t j = 0; j < n; ++j)
             out[j] += std::uint64_t{a[j]} * bi;
-    }
-}
-
-void add_square_rows(const std::uint32_t* a, std::size_t n, std::size_t first, std::size_t last,
-                     std::uint64_t* acc)
-{
-    for (std::size_t i = first; i < last; ++i) {
-        acc[2 * i] += std::uint64_t{a[i]} * a[i];
-        const std::uint32_t twice = 2 * a[i];
-        for (std::size_t j = i + 1; j < n; ++j)
-            acc[i + j] += std::uint64_t{a[j]} * twice;
     }
 }
 
@@ -61,20 +47,6 @@ void carry_words(std::uint64_t* columns, std::size_t from, std::size_t to)
 }
 
 }  // namespace
-
-SquareKernel square_kernel(Isa isa)
-{
-    assert(isa_available(isa) && "kernels this processor runs");
-    switch (isa) {
-    case Isa::avx512:
-        return avx512_square_rows();
-    case Isa::avx2:
-        return avx2_square_rows();
-    case Isa::scalar:
-        break;
-    }
-    return add_square_rows;
-}
 
 RowsKernel rows_kernel(Isa isa)
 {
@@ -109,22 +81,12 @@ void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t
     std::uint32_t* const bw = aw + wa + kPadWords;
     pack_words<K>(a, n, aw);
     pack_words<K>(b, m, bw);
-    if (a == b && n == m) {  // a square: half the products, in groups of kSquareRows
-        const SquareKernel rows = square_kernel(chosen_isa());
-        for (std::size_t i = 0; i < wa; i += kSquareRows) {
-            const std::size_t last = std::min(wa, i + kSquareRows);
-            rows(aw, wa, i, last, columns.data());
-            if (last < wa)
-                carry_words(columns.data(), 2 * i, wa + last - 1);
-        }
-    } else {
-        const RowsKernel rows = rows_kernel(chosen_isa());
-        for (std::size_t i = 0; i < wb; i += kRows) {
-            const std::size_t group = std::min(kRows, wb - i);
-            rows(aw, wa, bw + i, group, columns.data() + i);
-            if (i + group < wb)
-                carry_words(columns.data(), i, wa + i + group - 1);
-        }
+    const RowsKernel rows = rows_kernel(chosen_isa());
+    for (std::size_t i = 0; i < wb; i += kRows) {
+        const std::size_t group = std::min(kRows, wb - i);
+        rows(aw, wa, bw + i, group, columns.data() + i);
+        if (i + group < wb)
+            carry_words(columns.data(), i, wa + i + group - 1);
     }
     carry_columns<K>(columns.data(), wa + wb, acc, n + m);
 }

@@ -37,14 +37,6 @@ using RowsKernel = void (*)(const std::uint32_t* a, std::size_t n, const std::ui
                             std::size_t m, std::uint64_t* acc);
 RowsKernel rows_kernel(Isa isa);
 
-// A square's rows [first, last) of its n words: acc[2i] += a[i]^2 and
-// acc[i + j] += 2 a[i] a[j] for i < j < n. At most kSquareRows rows, as the
-// doubled products reach 2 * 10^16; the same padding and room.
-inline constexpr std::size_t kSquareRows = kRows / 2;
-using SquareKernel = void (*)(const std::uint32_t* a, std::size_t n, std::size_t first,
-                              std::size_t last, std::uint64_t* acc);
-SquareKernel square_kernel(Isa isa);
-
 }  // namespace bigint_detail::words
 
 #endif  // BIGINT_WORDS_WORDS_H

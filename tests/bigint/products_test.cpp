@@ -345,21 +345,6 @@ TEST(Products, RowsKernelsAgree)
                     << isa_name(isa) << ", " << n << " x " << m;
             }
         }
-        // The square's rows: a group from the first row, and one further on.
-        const std::uint32_t* const words = a.data() + kPadWords;
-        for (std::size_t first : {std::size_t{0}, n / 2}) {
-            const std::size_t last = std::min(n, first + detail::words::kSquareRows);
-            std::vector<std::uint64_t> want(2 * n - 1 + kPadWords, 3);
-            detail::words::square_kernel(Isa::scalar)(words, n, first, last, want.data());
-            for (Isa isa : {Isa::avx2, Isa::avx512}) {
-                if (!detail::isa_available(isa))
-                    continue;
-                std::vector<std::uint64_t> got(2 * n - 1 + kPadWords, 3);
-                detail::words::square_kernel(isa)(words, n, first, last, got.data());
-                EXPECT_TRUE(std::equal(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(2 * n - 1), got.begin()))
-                    << isa_name(isa) << ", square of " << n << " from row " << first;
-            }
-        }
     }
 }
 
