@@ -70,18 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     product *= b;
     const auto words = bigint_detail::words_threshold;
     const auto packed = bigint_detail::packed_transform_threshold;
-    auto forced = [&](std::size_t words_from, std::size_t packed_from) {
+    const auto short_from = bigint_detail::short_multiplier_threshold;
+    auto forced = [&](std::size_t words_from, std::size_t packed_from, std::size_t short_at) {
         bigint_detail::words_threshold = words_from;
         bigint_detail::packed_transform_threshold = packed_from;
+        bigint_detail::short_multiplier_threshold = short_at;
         BigInt x;
         x = a;
         x *= b;
         bigint_detail::words_threshold = words;
         bigint_detail::packed_transform_threshold = packed;
+        bigint_detail::short_multiplier_threshold = short_from;
         return product == x;
     };
     constexpr std::size_t kNever = ~std::size_t{0};
-    check(forced(kNever, kNever) && forced(1, kNever) && forced(kNever, 1));
+    check(forced(kNever, kNever, kNever) && forced(1, kNever, kNever)
+          && forced(kNever, 1, kNever) && forced(kNever, kNever, 1));
     check(product.is_negative() == (a.is_negative() != b.is_negative()));
 
     // a = q b + r, |r| < |b|, r with a's flag; a zero divisor is refused.
