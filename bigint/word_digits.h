@@ -125,21 +125,6 @@ inline void put_words(std::int32_t* d, const std::uint32_t* w, std::size_t count
         put_word<K>(d + K * i, w[i]);
 }
 
-// Writes w < 10^K as K decimal cells, least significant first (K <= 8).
-template <int K>
-inline void put_digits(std::int32_t* d, std::uint32_t w)
-{
-    static_assert(K >= 1 && K <= 8);
-    if constexpr (K == 8) {
-        put_eight_digits(d, w);
-    } else {
-        const std::uint32_t hi = K > 4 ? w / 10000 : 0, lo = K > 4 ? w - hi * 10000 : w;
-        const std::uint64_t bytes = digit_bytes(lo) | std::uint64_t{digit_bytes(hi)} << 32;
-        for (int k = 0; k < K; ++k)
-            d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
-    }
-}
-
 // The value of the K cells from d, least significant first: sum d[i] 10^i.
 template <int K, typename Word>
 inline Word word_of(const std::int32_t* d)
