@@ -3,7 +3,8 @@
 // 1. Pack: word j of an operand is sum over i < K of cell jK + i times 10^i,
 //    so an operand of n cells becomes ceil(n / K) words below 10^K.
 // 2. Convolve the words modulo kPrimeA and modulo kPrimeB (ntt.h), each a
-//    cyclic convolution long enough not to wrap around.
+//    cyclic convolution long enough not to wrap around, or wrapped onto half
+//    the points with the wrapped columns formed apart (below).
 // 3. Reconstruct each word column sum c from its residues (Garner):
 //    c = r_A + A ((r_B - r_A) A^-1 mod B), exact when c < A B.
 // 4. Carry: v = c + carry, word v mod 10^K, carry floor(v / 10^K); the
@@ -11,8 +12,8 @@
 //
 // Bound: a column sum is at most (10^K - 1)^2 L for L words of the shorter
 // operand, so K is the largest of 6, 5, 4 with (10^K - 1)^2 L < A B
-// ~ 4.69 * 10^17: K = 6 up to L = 469,762 words (2.8 million cells), K = 5 up
-// to 4.7 * 10^7 words, and K = 4 beyond, up to 4.7 * 10^9 words, more than
+// ~ 4.69 * 10^17: K = 6 up to L = 468,938 words (2,813,628 cells), K = 5 up
+// to 46,894,669 words, and K = 4 beyond, up to 4.69 * 10^9 words, more than
 // fits in memory. The carry stays below A B / (10^K - 1) + 1 and v below
 // 2^60, inside 64 bits. Blocks (past the longest transform) add their column
 // sums in 64-bit words: the totals are the full column sums, below 2^64 for
