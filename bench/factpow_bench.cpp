@@ -292,21 +292,25 @@ BENCHMARK(BM_PrintGmp)->Unit(benchmark::kMillisecond);
 
 enum Path { kDecimalSchoolbook, kWordsSchoolbook, kPackedTransform };
 
+// Operands of range(0) and range(1) nines; a square of range(0) nines for
+// range(1) == 0.
 void path_bench(benchmark::State& state, Path path)
 {
     const auto n = static_cast<std::size_t>(state.range(0));
-    const auto m = static_cast<std::size_t>(state.range(1));
+    const bool square = state.range(1) == 0;
+    const auto m = square ? n : static_cast<std::size_t>(state.range(1));
     std::vector<std::int32_t> a(n, 9), b(m, 9), acc(n + m + 1);
+    const std::int32_t* y = square ? a.data() : b.data();
     for (auto _ : state) {
         switch (path) {
         case kDecimalSchoolbook:
-            bigint_detail::schoolbook_column_sums(a.data(), n, b.data(), m, acc.data());
+            bigint_detail::schoolbook_column_sums(a.data(), n, y, m, acc.data());
             break;
         case kWordsSchoolbook:
-            bigint_detail::words::schoolbook_product(a.data(), n, b.data(), m, acc.data());
+            bigint_detail::words::schoolbook_product(a.data(), n, y, m, acc.data());
             break;
         case kPackedTransform:
-            bigint_detail::packed_transform_product(a.data(), n, b.data(), m, acc.data(),
+            bigint_detail::packed_transform_product(a.data(), n, y, m, acc.data(),
                                                     bigint_detail::ntt::kMaxLog);
             break;
         }
@@ -321,7 +325,9 @@ void BM_PathPackedTransform(benchmark::State& state) { path_bench(state, kPacked
     ->Args({8, 8})->Args({16, 16})->Args({24, 24})->Args({32, 32})->Args({48, 48})         \
         ->Args({64, 64})->Args({128, 128})->Args({256, 256})->Args({512, 512})             \
         ->Args({1000, 1000})->Args({1500, 1500})->Args({2000, 2000})->Args({3000, 3000})   \
-        ->Args({4000, 4000})->Args({8000, 8000})->Args({8, 4000})->Args({16, 4000})        \
+        ->Args({4000, 4000})->Args({6000, 6000})->Args({8000, 8000})->Args({12000, 12000}) \
+        ->Args({16000, 16000})->Args({24000, 24000})->Args({1000, 0})->Args({2000, 0})->Args({4000, 0})          \
+        ->Args({8000, 0})->Args({12000, 0})->Args({8, 4000})->Args({16, 4000})             \
         ->Args({24, 4000})->Args({32, 4000})->Args({64, 4000})->Args({128, 4000})          \
         ->Args({256, 4000})->Args({1000, 20000})->Args({2000, 20000})->Args({4000, 20000}) \
         ->Args({1, 869})->Args({3, 869})->Args({3, 100})->Args({3, 30})->Args({1, 222415})  \

@@ -75,7 +75,7 @@ inline std::int64_t settle_one(std::int32_t* d, std::int64_t carry)
 // Eight cells in one step of base 10^8: the weighted sum is formed apart from
 // the carry, eight independent products rather than a chain, so that only
 // one addition and one division lie on the carry's path. |t| stays below
-// 1.2 * 10^8 * 2^31 plus the carry, under 2^61, so the division is a
+// 1.2 * 10^8 * 2^31 plus the carry, inside 64 bits, so the division is a
 // multiplication by a reciprocal (word_digits.h), with no 64-bit division
 // helper on 32-bit targets.
 inline std::int64_t settle_eight(std::int32_t* d, std::int64_t carry)

@@ -11,6 +11,7 @@
 // product's digits, which the closing normalize finds settled. Zero cells at
 // the bottom of either operand contribute nothing and are left out.
 #include "bigint.h"
+#include "isa.h"
 #include "products.h"
 #include "transform/ntt.h"
 #include "transform/packed.h"
@@ -23,15 +24,26 @@
 namespace bigint_detail {
 
 // Measured with bench/ (BM_Path*: every path at the same lengths, all-nines
-// operands, AVX-512, microseconds): decimal against words schoolbook 8 x 8:
-// 0.076 against 0.083, 16 x 16: 0.256 against 0.101; words schoolbook
-// against packed transform 1500 x 1500: 7.9 against 10.3, 2000 x 2000: 11.7
-// against 12.1, 3000 x 3000: 23.1 against 13.9, 1000 x 20000: 58 against 68,
-// 2000 x 20000: 98 against 89. The unbalanced products meet where the
-// balanced ones do, so the shorter operand alone decides.
+// operands, microseconds): decimal against words schoolbook 8 x 8: 0.076
+// against 0.083, 16 x 16: 0.256 against 0.101 (AVX-512). Words schoolbook
+// against packed transform, products and squares (n x 0):
+//  - AVX-512: 2000 x 2000 12.2 against 19.2, 3000 x 3000 21.7 against 20.5,
+//    4000 x 4000 32.3 against 36.3, 6000 x 6000 58.4 against 37.9; 4000 x 0
+//    25.1 against 29.6, 8000 x 0 73.4 against 57.1;
+//  - AVX2: 3000 x 3000 24.0 against 29.1, 4000 x 4000 37.2 against 43.0,
+//    6000 x 6000 73.1 against 58.0; 4000 x 0 32.5 against 30.1;
+//  - portable: 8000 x 8000 193 against 355, 12000 x 12000 380 against 452,
+//    16000 x 16000 756 against 754; 12000 x 0 334 against 322.
+// The shorter operand decides; unbalanced products meet somewhat lower (AVX-512
+// 2000 x 20000: 83 against 68).
+// Karatsuba in the words schoolbook (by the shorter operand's words; 1000,
+// 4000 and 8000 digits, products): AVX-512 without it 3.40, 31.7, 120, from
+// 128 words 3.38, 26.5, 82; AVX2 without 3.92, 36.0, 141, from 128 3.48, 27.2,
+// 84; portable without 7.50, 102, 389, from 48 words 7.63, 57.4, 170.
 std::size_t words_threshold = 10;
 std::size_t short_multiplier_threshold = 32;
-std::size_t packed_transform_threshold = 2000;
+std::size_t packed_transform_threshold[3] = {12000, 4000, 3000};
+std::size_t karatsuba_words[3] = {48, 128, 128};
 int transform_log_limit = ntt::kMaxLog;
 
 void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,
@@ -57,7 +69,7 @@ void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int
 ProductPath product_path(std::size_t n, std::size_t m)
 {
     const std::size_t shorter = std::min(n, m);
-    if (shorter >= packed_transform_threshold)
+    if (shorter >= packed_transform_threshold[static_cast<int>(chosen_isa())])
         return ProductPath::packed_transform;
     if (shorter >= words_threshold)
         return ProductPath::words_schoolbook;

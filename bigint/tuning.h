@@ -11,14 +11,17 @@ namespace bigint_detail {
 // Products by the length of the shorter operand (multiply.cpp): below
 // words_threshold cells the schoolbook on decimal cells; from there the
 // schoolbook on words of eight digits (words/words.h); from
-// packed_transform_threshold cells on, transforms of packed words
-// (transform/packed.h).
+// packed_transform_threshold cells on, by kernel set (indexed by Isa),
+// transforms of packed words (transform/packed.h).
 // Below words_threshold, a multiplier of at most nine cells times an
 // operand of at least short_multiplier_threshold takes one pass in words
 // (words/words.h).
 extern std::size_t words_threshold;
 extern std::size_t short_multiplier_threshold;
-extern std::size_t packed_transform_threshold;
+extern std::size_t packed_transform_threshold[3];
+// The words schoolbook takes Karatsuba's identity from this many words of
+// the shorter operand on, by kernel set (indexed by Isa).
+extern std::size_t karatsuba_words[3];
 // log2 of the longest transform, at most 23 (the primes' limit); longer
 // products are cut into blocks.
 extern int transform_log_limit;

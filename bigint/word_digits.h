@@ -125,6 +125,12 @@ inline void put_words(std::int32_t* d, const std::uint32_t* w, std::size_t count
         put_word<K>(d + K * i, w[i]);
 }
 
+// put_words<K> for the kernel set chosen (isa.h): with AVX2 on the vector
+// sets, eight words a step (word_digits.cpp). K is 4, 5, 6 or 8.
+using PutWords = void (*)(std::int32_t* d, const std::uint32_t* w, std::size_t count);
+template <int K>
+PutWords put_words_kernel();
+
 // The value of the K cells from d, least significant first: sum d[i] 10^i.
 template <int K, typename Word>
 inline Word word_of(const std::int32_t* d)
@@ -158,44 +164,71 @@ inline std::uint64_t high_product(std::uint64_t a, std::uint64_t b)
 #endif
 }
 
-// floor(v / d) for v < 2^61 as floor(v M / 2^s), M = ceil(2^s / d) and
-// s = 64 + floor(log2 d), so that M < 2^64 (Granlund and Montgomery, 1994).
-// With v = q d + r, v M / 2^s = q + (r + v e / 2^s) / d for the error
-// e = M d - 2^s < d; v e < 2^61 d <= 2^s keeps the fraction below 1.
+// floor(v / 10^K) for every 64-bit v, as floor(floor(v / 2^K) / 5^K): the
+// odd part d = 5^K divides v' = floor(v / 2^K) < 2^(64 - K) as
+// floor(v' M / 2^s), M = ceil(2^s / d) and s = 64 + floor(log2 d), so that
+// M < 2^64 (Granlund and Montgomery, 1994). With v' = q d + r,
+// v' M / 2^s = q + (r + v' e / 2^s) / d for the error e = M d - 2^s < d, and
+// v' e < 2^(64 - K) d < 2^(65 - K) 2^floor(log2 d) <= 2^s keeps the fraction
+// below 1.
 template <int K>
 struct Decimal {
     static constexpr std::uint32_t base = power_of_ten(K);
+    static constexpr std::uint32_t odd = base >> K;
     static constexpr int shift = [] {
         int l = 0;
-        while ((std::uint64_t{1} << (l + 1)) <= base)
+        while ((std::uint64_t{1} << (l + 1)) <= odd)
             ++l;
         return 64 + l;
     }();
-    static_assert(std::uint64_t{base} <= std::uint64_t{1} << (shift - 61));
-    // ceil(2^shift / base), by long division one bit at a time.
+    static_assert(K >= 1 && (std::uint64_t{odd} << K) == base);
+    // ceil(2^shift / odd), by long division one bit at a time.
     static constexpr std::uint64_t reciprocal = [] {
         std::uint64_t q = 0, r = 0;
         for (int bit = shift; bit >= 0; --bit) {
             r = 2 * r + (bit == shift ? 1 : 0);
-            q = 2 * q + (r >= base ? 1 : 0);
-            r = r >= base ? r - base : r;
+            q = 2 * q + (r >= odd ? 1 : 0);
+            r = r >= odd ? r - odd : r;
         }
         return r != 0 ? q + 1 : q;
     }();
 
     static std::uint64_t divide(std::uint64_t v)
     {
-        return high_product(v, reciprocal) >> (shift - 64);
+        return high_product(v >> K, reciprocal) >> (shift - 64);
     }
 };
 
 // The words of K cells each of cells[0, n): word j is sum over i < K of
-// cells[jK + i] 10^i, the last one from the cells that are left.
+// cells[jK + i] 10^i, the last one from the cells that are left. With SSE2
+// and K = 8, four words a step: the cells narrowed to 16 bits, then pairs of
+// lanes joined by multiply-adds with (1, 10), (1, 100) and (1, 10^4), each
+// joined value below 10^8 < 2^31 and each narrowed one below 10^4.
 template <int K>
 inline void pack_words(const std::int32_t* cells, std::size_t n, std::uint32_t* words)
 {
     const std::size_t whole = n / K;
-    for (std::size_t j = 0; j < whole; ++j)
+    std::size_t j = 0;
+#if defined(__x86_64__) || defined(_M_X64)
+    if constexpr (K == 8) {
+        const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
+        const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);
+        const __m128i myriads = _mm_set1_epi32(10000 << 16 | 1);
+        for (; j + 4 <= whole; j += 4) {
+            const auto* p = reinterpret_cast<const __m128i*>(cells + 8 * j);
+            __m128i pairs[4];  // of word j + t: four values below 100
+            for (int t = 0; t < 4; ++t)
+                pairs[t] = _mm_madd_epi16(
+                    _mm_packs_epi32(_mm_loadu_si128(p + 2 * t), _mm_loadu_si128(p + 2 * t + 1)),
+                    tens);
+            const __m128i quads = _mm_packs_epi32(  // two values below 10^4 a word
+                _mm_madd_epi16(_mm_packs_epi32(pairs[0], pairs[1]), hundreds),
+                _mm_madd_epi16(_mm_packs_epi32(pairs[2], pairs[3]), hundreds));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(words + j), _mm_madd_epi16(quads, myriads));
+        }
+    }
+#endif
+    for (; j < whole; ++j)
         words[j] = word_of<K, std::uint32_t>(cells + j * K);
     if (n % K != 0) {
         std::uint32_t w = 0;
@@ -213,7 +246,10 @@ inline void pack_words(const std::int32_t* cells, std::size_t n, std::uint32_t* 
 template <int K>
 class ColumnCarrier {
 public:
-    ColumnCarrier(std::int32_t* acc, std::size_t limit) : acc_(acc), limit_(limit) {}
+    ColumnCarrier(std::int32_t* acc, std::size_t limit)
+        : acc_(acc), limit_(limit), put_(put_words_kernel<K>())
+    {
+    }
 
     // Columns that may each be written as eight cells: at most this many.
     std::size_t room() const { return at_ + 8 <= limit_ ? (limit_ - at_ - 8) / K + 1 : 0; }
@@ -230,7 +266,7 @@ public:
     // at least count.
     void put(const std::uint32_t* words, std::size_t count)
     {
-        put_words<K>(acc_ + at_, words, count);
+        put_(acc_ + at_, words, count);
         at_ += K * count;
     }
 
@@ -268,6 +304,7 @@ public:
 private:
     std::int32_t* acc_;
     std::size_t limit_;
+    PutWords put_;
     std::size_t at_ = 0;  // the next cell
     std::uint64_t carry_ = 0;
 };

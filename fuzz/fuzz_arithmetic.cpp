@@ -3,8 +3,10 @@
 #include "bigint.h"
 #include "tuning.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -68,24 +70,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BigInt product;
     product = a;
     product *= b;
-    const auto words = bigint_detail::words_threshold;
-    const auto packed = bigint_detail::packed_transform_threshold;
-    const auto short_from = bigint_detail::short_multiplier_threshold;
-    auto forced = [&](std::size_t words_from, std::size_t packed_from, std::size_t short_at) {
-        bigint_detail::words_threshold = words_from;
-        bigint_detail::packed_transform_threshold = packed_from;
-        bigint_detail::short_multiplier_threshold = short_at;
+    namespace tuning = bigint_detail;
+    const auto words = tuning::words_threshold;
+    const auto short_from = tuning::short_multiplier_threshold;
+    std::size_t packed[std::size(tuning::packed_transform_threshold)];
+    std::size_t karatsuba[std::size(tuning::karatsuba_words)];
+    std::copy(std::begin(tuning::packed_transform_threshold),
+              std::end(tuning::packed_transform_threshold), packed);
+    std::copy(std::begin(tuning::karatsuba_words), std::end(tuning::karatsuba_words), karatsuba);
+    auto forced = [&](std::size_t words_from, std::size_t packed_from, std::size_t short_at,
+                      std::size_t karatsuba_from) {
+        tuning::words_threshold = words_from;
+        std::fill(std::begin(tuning::packed_transform_threshold),
+                  std::end(tuning::packed_transform_threshold), packed_from);
+        tuning::short_multiplier_threshold = short_at;
+        std::fill(std::begin(tuning::karatsuba_words), std::end(tuning::karatsuba_words),
+                  karatsuba_from);
         BigInt x;
         x = a;
         x *= b;
-        bigint_detail::words_threshold = words;
-        bigint_detail::packed_transform_threshold = packed;
-        bigint_detail::short_multiplier_threshold = short_from;
+        tuning::words_threshold = words;
+        std::copy(std::begin(packed), std::end(packed),
+                  std::begin(tuning::packed_transform_threshold));
+        tuning::short_multiplier_threshold = short_from;
+        std::copy(std::begin(karatsuba), std::end(karatsuba), std::begin(tuning::karatsuba_words));
         return product == x;
     };
     constexpr std::size_t kNever = ~std::size_t{0};
-    check(forced(kNever, kNever, kNever) && forced(1, kNever, kNever)
-          && forced(kNever, 1, kNever) && forced(kNever, kNever, 1));
+    check(forced(kNever, kNever, kNever, kNever) && forced(1, kNever, kNever, kNever)
+          && forced(1, kNever, kNever, 2) && forced(kNever, 1, kNever, kNever)
+          && forced(kNever, kNever, 1, kNever));
     check(product.is_negative() == (a.is_negative() != b.is_negative()));
 
     // a = q b + r, |r| < |b|, r with a's flag; a zero divisor is refused.

@@ -1,5 +1,5 @@
-// The rows kernel with AVX2, four 64-bit column sums a vector; chosen at run
-// time where the processor has it.
+// The rows and square kernels with AVX2, four 64-bit column sums a vector;
+// chosen at run time where the processor has it.
 #include "words.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 
 namespace bigint_detail::words {
 namespace {
@@ -29,15 +30,16 @@ WORDS_TARGET inline void store(std::uint64_t* p, Reg x)
 {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
 }
+WORDS_TARGET inline Reg both(Reg a, Reg b) { return _mm256_and_si256(a, b); }
 #include "rows.inc"
 }  // namespace
-RowsKernel avx2_rows() { return add_rows; }
+Kernels avx2_kernels() { return {add_rows, add_half_square}; }
 }  // namespace bigint_detail::words
 
 #else
 
 namespace bigint_detail::words {
-RowsKernel avx2_rows() { return nullptr; }
+Kernels avx2_kernels() { return {nullptr, nullptr}; }
 }  // namespace bigint_detail::words
 
 #endif

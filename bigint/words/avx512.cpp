@@ -1,5 +1,5 @@
-// The rows kernel with AVX-512F, eight 64-bit column sums a vector; chosen at
-// run time where the processor has it (x86-64 only).
+// The rows and square kernels with AVX-512F, eight 64-bit column sums a
+// vector; chosen at run time where the processor has it (x86-64 only).
 #include "words.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 
 // GCC 12 reports the undefined pass-through operand inside its own AVX-512
 // intrinsics as (maybe) uninitialized; the operand is never read.
@@ -30,15 +31,16 @@ WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm512_mul_epu32(a, b); }
 WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm512_add_epi64(a, b); }
 WORDS_TARGET inline Reg load(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
 WORDS_TARGET inline void store(std::uint64_t* p, Reg x) { _mm512_storeu_si512(p, x); }
+WORDS_TARGET inline Reg both(Reg a, Reg b) { return _mm512_and_si512(a, b); }
 #include "rows.inc"
 }  // namespace
-RowsKernel avx512_rows() { return add_rows; }
+Kernels avx512_kernels() { return {add_rows, add_half_square}; }
 }  // namespace bigint_detail::words
 
 #else
 
 namespace bigint_detail::words {
-RowsKernel avx512_rows() { return nullptr; }
+Kernels avx512_kernels() { return {nullptr, nullptr}; }
 }  // namespace bigint_detail::words
 
 #endif

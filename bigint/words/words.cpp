@@ -1,13 +1,15 @@
-// Mid-size products: pack, the rows kernel in groups of kRows rows, carry.
+// Mid-size products: pack, column sums by Karatsuba over the rows kernel in
+// groups of rows, carry.
 //
 // Both operands become words of eight cells (base 10^8). The shorter one's
 // words are the rows: each adds its products with the longer one's words into
-// 64-bit column sums. After a group of kRows rows the columns are carried in
-// base 10^8, so that a column never holds more than kRows products on top of
-// one word, below 2^61; the last carry writes the cells.
+// 64-bit column sums. After a group of kGroupRows rows the columns are carried
+// in base 10^8, so that no column passes 2^64; the last carry writes the
+// cells.
 #include "words.h"
 
 #include "../bigint.h"
+#include "../tuning.h"
 #include "../word_digits.h"
 
 #include <algorithm>
@@ -16,10 +18,13 @@
 
 namespace bigint_detail::words {
 
-RowsKernel avx2_rows();    // avx2.cpp; null where unavailable
-RowsKernel avx512_rows();  // avx512.cpp; null where unavailable
+// avx2.cpp and avx512.cpp; nulls where unavailable.
+Kernels avx2_kernels();
+Kernels avx512_kernels();
 
 namespace {
+
+constexpr std::size_t kGroupRows = 1800;
 
 // The portable kernel, the reference of the vector ones.
 void add_rows(const std::uint32_t* a, std::size_t n, const std::uint32_t* b, std::size_t m,
@@ -30,6 +35,16 @@ void add_rows(const std::uint32_t* a, std::size_t n, const std::uint32_t* b, std
         std::uint64_t* out = acc + i;
         for (std::size_t j = 0; j < n; ++j)
             out[j] += std::uint64_t{a[j]} * bi;
+    }
+}
+
+void add_half_square(const std::uint32_t* a, std::size_t n, std::uint64_t* acc)
+{
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::uint32_t twice = 2 * a[i];  // a[i] < 2^31
+        std::uint64_t* out = acc + i;
+        for (std::size_t j = i + 1; j < n; ++j)
+            out[j] += std::uint64_t{a[j]} * twice;
     }
 }
 
@@ -46,26 +61,202 @@ void carry_words(std::uint64_t* columns, std::size_t from, std::size_t to)
     columns[to] += carry;
 }
 
+using Words = std::vector<std::uint32_t, CellAllocator<std::uint32_t>>;
+using Sums = std::vector<std::uint64_t, CellAllocator<std::uint64_t>>;
+
+// The column sums of a product of words, added to acc modulo 2^64 (room as
+// for the kernels): acc[k] += sum of a[j] b[i] over i + j = k, by Karatsuba's
+// identity from `cutoff` words on (Knuth, TAOCP 4.3.3.A) and the kernels
+// below it. Column sums are exact in unsigned arithmetic whatever their
+// order, so the subtractions of the identity need no signs: every sum is the
+// schoolbook's modulo 2^64. Words below 2^27 (base 10^8) take up to kDepth
+// halvings before their sums pass 32 bits. Scratch comes from two stacks
+// sized for the deepest recursion up front, each level taking its part and
+// giving it back.
+class Columns {
+public:
+    Columns(Isa isa, std::size_t cutoff, std::size_t longest)
+        : rows_(kernels(isa).rows), half_square_(kernels(isa).half_square),
+          cutoff_(std::max<std::size_t>(cutoff, 2))
+    {
+        // Each level below a product of s words holds three products of at
+        // most s + 1 columns and two sums of at most s / 2 + 1 words, or a
+        // square's doubled half; the kernel's copy of an operand takes at most
+        // longest + 2 kPadWords. Below the cutoff nothing is taken.
+        if (longest < cutoff_)
+            return;
+        std::size_t sums = 0, words = 0;
+        for (std::size_t s = longest; s >= cutoff_; s = s / 2 + 1) {
+            sums += 3 * (s + 1 + kPadWords);
+            words += s + 1;
+            if (s <= 2)
+                break;
+        }
+        sums_.resize(sums + kPadWords);
+        words_.resize(words + longest + 2 * kPadWords);
+    }
+
+    // acc += a b, n >= m > 0, a padded (kPadWords zeros on either side) or not.
+    void product(const std::uint32_t* a, std::size_t n, const std::uint32_t* b, std::size_t m,
+                 std::uint64_t* acc, bool padded, int depth)
+    {
+        assert(n >= m && m > 0);
+        if (m < cutoff_ || depth == kDepth) {
+            kernel(a, n, b, m, acc, padded);
+            return;
+        }
+        // Pieces of a as long as b: balanced products, and a shorter rest.
+        std::size_t j = 0;
+        for (; j + m <= n; j += m)
+            balanced(a + j, b, m, acc + j, depth);
+        if (j < n) {
+            const std::size_t rest = n - j;
+            if (rest >= m / 2 + 1)  // still wide enough to halve
+                product(b, m, a + j, rest, acc + j, false, depth);
+            else
+                kernel(b, m, a + j, rest, acc + j, false);
+        }
+    }
+
+    // acc += a^2: a = a0 + a1 X^h, a^2 = a0^2 + a0 (2 a1) X^h + a1^2 X^2h, the
+    // middle product by product(); where that product would be the kernel's
+    // anyway, the square's kernel and the diagonal.
+    void square(const std::uint32_t* a, std::size_t n, std::uint64_t* acc, bool padded, int depth)
+    {
+        if (n / 2 < cutoff_ || depth == kDepth) {
+            const std::uint32_t* x = padded ? a : padded_copy(a, n);
+            half_square_(x, n, acc);
+            for (std::size_t i = 0; i < n; ++i)
+                acc[2 * i] += std::uint64_t{a[i]} * a[i];
+            if (!padded)
+                give_words(n + 2 * kPadWords);
+            return;
+        }
+        const std::size_t h = (n + 1) / 2, l = n - h;
+        square(a, h, acc, false, depth);
+        square(a + h, l, acc + 2 * h, false, depth);
+        std::uint32_t* const twice = take_words(l);
+        for (std::size_t i = 0; i < l; ++i)
+            twice[i] = 2 * a[h + i];
+        product(a, h, twice, l, acc + h, false, depth + 1);
+        give_words(l);
+    }
+
+private:
+    static constexpr int kDepth = 5;  // sums of base 10^8 words stay below 2^32
+
+    // n == m: a = a0 + a1 X^h, b likewise, and
+    // a b = a0 b0 + ((a0 + a1)(b0 + b1) - a0 b0 - a1 b1) X^h + a1 b1 X^2h.
+    void balanced(const std::uint32_t* a, const std::uint32_t* b, std::size_t n,
+                  std::uint64_t* acc, int depth)
+    {
+        const std::size_t h = (n + 1) / 2, l = n - h;
+        std::uint32_t* const sa = take_words(2 * h);
+        std::uint32_t* const sb = sa + h;
+        add_halves(a, h, l, sa);
+        add_halves(b, h, l, sb);
+        std::uint64_t* const t = take_sums(3 * (2 * h + kPadWords));
+        std::uint64_t *t0 = t, *t1 = t + 2 * h + kPadWords, *t2 = t1 + 2 * h + kPadWords;
+        product(a, h, b, h, t0, false, depth + 1);
+        product(a + h, l, b + h, l, t2, false, depth + 1);
+        product(sa, h, sb, h, t1, false, depth + 1);
+        combine(acc, t0, t1, t2, h, l);
+        give_sums(3 * (2 * h + kPadWords));
+        give_words(2 * h);
+    }
+
+    static void add_halves(const std::uint32_t* a, std::size_t h, std::size_t l, std::uint32_t* s)
+    {
+        for (std::size_t i = 0; i < l; ++i)
+            s[i] = a[i] + a[h + i];
+        for (std::size_t i = l; i < h; ++i)
+            s[i] = a[i];
+    }
+
+    // acc += t0 + (t1 - t0 - t2) X^h + t2 X^2h, t0 and t1 of 2h - 1 columns,
+    // t2 of 2l - 1; the scratch products start from zeros here.
+    static void combine(std::uint64_t* acc, std::uint64_t* t0, std::uint64_t* t1,
+                        std::uint64_t* t2, std::size_t h, std::size_t l)
+    {
+        const std::size_t c0 = 2 * h - 1, c2 = l > 0 ? 2 * l - 1 : 0;
+        for (std::size_t k = 0; k < c2; ++k)
+            t1[k] -= t0[k] + t2[k];
+        for (std::size_t k = c2; k < c0; ++k)
+            t1[k] -= t0[k];
+        for (std::size_t k = 0; k < c0; ++k)
+            acc[k] += t0[k];
+        for (std::size_t k = 0; k < c0; ++k)
+            acc[h + k] += t1[k];
+        for (std::size_t k = 0; k < c2; ++k)
+            acc[2 * h + k] += t2[k];
+    }
+
+    void kernel(const std::uint32_t* a, std::size_t n, const std::uint32_t* b, std::size_t m,
+                std::uint64_t* acc, bool padded)
+    {
+        rows_(padded ? a : padded_copy(a, n), n, b, m, acc);
+        if (!padded)
+            give_words(n + 2 * kPadWords);
+    }
+
+    // a's words with kPadWords zeros on either side; give_words(n + 2
+    // kPadWords) gives the room back.
+    const std::uint32_t* padded_copy(const std::uint32_t* a, std::size_t n)
+    {
+        std::uint32_t* const copy = take_words(n + 2 * kPadWords);
+        std::fill(copy, copy + kPadWords, 0u);
+        std::copy(a, a + n, copy + kPadWords);
+        std::fill(copy + kPadWords + n, copy + n + 2 * kPadWords, 0u);
+        return copy + kPadWords;
+    }
+
+    std::uint32_t* take_words(std::size_t n)
+    {
+        assert(words_at_ + n <= words_.size());
+        words_at_ += n;
+        return words_.data() + words_at_ - n;
+    }
+    void give_words(std::size_t n) { words_at_ -= n; }
+    // Zeroed, kernel room included.
+    std::uint64_t* take_sums(std::size_t n)
+    {
+        assert(sums_at_ + n <= sums_.size());
+        std::uint64_t* const t = sums_.data() + sums_at_;
+        std::fill(t, t + n, std::uint64_t{0});
+        sums_at_ += n;
+        return t;
+    }
+    void give_sums(std::size_t n) { sums_at_ -= n; }
+
+    RowsKernel rows_;
+    HalfSquareKernel half_square_;
+    std::size_t cutoff_;
+    Words words_;
+    Sums sums_;
+    std::size_t words_at_ = 0, sums_at_ = 0;
+};
+
 }  // namespace
 
-RowsKernel rows_kernel(Isa isa)
+Kernels kernels(Isa isa)
 {
     assert(isa_available(isa) && "kernels this processor runs");
     switch (isa) {
     case Isa::avx512:
-        return avx512_rows();
+        return avx512_kernels();
     case Isa::avx2:
-        return avx2_rows();
+        return avx2_kernels();
     case Isa::scalar:
         break;
     }
-    return add_rows;
+    return {add_rows, add_half_square};
 }
 
 void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                         std::size_t m, std::int32_t* acc)
 {
     assert(n > 0 && m > 0);
+    const bool square = a == b && n == m;
     if (n < m) {
         std::swap(a, b);
         std::swap(n, m);
@@ -75,18 +266,29 @@ void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t
     // The words of a with kPadWords zeros on either side, those of b, and
     // the column sums (one spare for the carry out of a group, and the
     // kernels' room), from the cell shelf.
-    std::vector<std::uint64_t, CellAllocator<std::uint64_t>> columns(wa + wb + kPadWords, 0);
-    std::vector<std::uint32_t, CellAllocator<std::uint32_t>> words(wa + wb + 2 * kPadWords, 0);
+    Sums columns(wa + wb + kPadWords, 0);
+    Words words(wa + wb + 2 * kPadWords, 0);
     std::uint32_t* const aw = words.data() + kPadWords;
     std::uint32_t* const bw = aw + wa + kPadWords;
     pack_words<K>(a, n, aw);
-    pack_words<K>(b, m, bw);
-    const RowsKernel rows = rows_kernel(chosen_isa());
-    for (std::size_t i = 0; i < wb; i += kRows) {
-        const std::size_t group = std::min(kRows, wb - i);
-        rows(aw, wa, bw + i, group, columns.data() + i);
-        if (i + group < wb)
-            carry_words(columns.data(), i, wa + i + group - 1);
+    if (!square)
+        pack_words<K>(b, m, bw);
+    const Isa isa = chosen_isa();
+    Columns product(isa, karatsuba_words[static_cast<int>(isa)], std::min(wb, kGroupRows));
+    // Rows in groups of kGroupRows: a column then takes at most kGroupRows
+    // products below 10^16 on top of a word below 10^8 or a carry below
+    // 2^38, which stays below 2^64; the group's columns are carried before
+    // the next group adds to them.
+    if (square && wb <= kGroupRows) {
+        product.square(aw, wa, columns.data(), true, 0);
+    } else {
+        const std::uint32_t* const rows = square ? aw : bw;
+        for (std::size_t i = 0; i < wb; i += kGroupRows) {
+            const std::size_t group = std::min(kGroupRows, wb - i);
+            product.product(aw, wa, rows + i, group, columns.data() + i, true, 0);
+            if (i + group < wb)
+                carry_words(columns.data(), i, wa + i + group - 1);
+        }
     }
     carry_columns<K>(columns.data(), wa + wb, acc, n + m);
 }

@@ -1,6 +1,6 @@
 // Mid-size products: the schoolbook on words of eight decimal digits with
-// 64-bit column sums, for operands too long for the decimal schoolbook and
-// too short for transforms.
+// 64-bit column sums, by Karatsuba's identity from a cutoff on, for operands
+// too long for the decimal schoolbook and too short for transforms.
 #ifndef BIGINT_WORDS_WORDS_H
 #define BIGINT_WORDS_WORDS_H
 
@@ -24,18 +24,26 @@ inline constexpr std::size_t kShortCells = 9;
 void short_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
                    std::int32_t* acc);
 
-// The kernel: acc[i + j] += a[j] b[i] for j < n and i < m, words below 10^8
-// and at most kRows rows (m <= kRows), so that a column takes at most kRows
-// products below 10^16 on top of a word below 10^8: below 2^61, the bound of
-// the carries (word_digits.h). a[-kPadWords, 0) and a[n, n + kPadWords) hold
-// zeros, and acc has room for n + m - 1 + kPadWords sums (those past the
-// product's columns receive zeros), so that vector kernels need no tails. The
-// kernels of every set agree exactly.
-inline constexpr std::size_t kRows = 128;
+// The kernel: acc[i + j] += a[j] b[i] modulo 2^64 for j < n and i < m, words
+// below 2^32. a[-kPadWords, 0) and a[n, n + kPadWords) hold zeros, and acc
+// has room for n + m - 1 + kPadWords sums (those past the product's columns
+// receive zeros), so that vector kernels need no tails. The kernels of every
+// set agree exactly.
 inline constexpr std::size_t kPadWords = 32;
 using RowsKernel = void (*)(const std::uint32_t* a, std::size_t n, const std::uint32_t* b,
                             std::size_t m, std::uint64_t* acc);
-RowsKernel rows_kernel(Isa isa);
+
+// The square's kernel, the products off the diagonal: acc[k] += 2 a[i] a[j]
+// modulo 2^64 over i < j, i + j = k, for words below 2^31 (room and padding
+// as for the rows kernel). Half the products of the rows kernel on a and a;
+// the diagonal's a[i]^2 are the caller's.
+using HalfSquareKernel = void (*)(const std::uint32_t* a, std::size_t n, std::uint64_t* acc);
+
+struct Kernels {
+    RowsKernel rows;
+    HalfSquareKernel half_square;
+};
+Kernels kernels(Isa isa);
 
 }  // namespace bigint_detail::words
 

@@ -31,17 +31,25 @@ struct Path {
     int log_limit = detail::ntt::kMaxLog;
     int digits_cap = 6;
     Isa isa = Isa::scalar;
+    std::size_t karatsuba_from = kNever;  // words, for every kernel set
 };
 
 class Forced {
 public:
     explicit Forced(const Path& p)
-        : words_(detail::words_threshold), packed_(detail::packed_transform_threshold),
-          short_(detail::short_multiplier_threshold), log_(detail::transform_log_limit),
-          cap_(detail::packed_digits_cap), isa_(detail::forced_isa), chosen_(p.isa)
+        : words_(detail::words_threshold), short_(detail::short_multiplier_threshold),
+          log_(detail::transform_log_limit), cap_(detail::packed_digits_cap),
+          isa_(detail::forced_isa), chosen_(p.isa)
     {
+        std::copy(std::begin(detail::karatsuba_words), std::end(detail::karatsuba_words),
+                  karatsuba_);
+        std::copy(std::begin(detail::packed_transform_threshold),
+                  std::end(detail::packed_transform_threshold), packed_);
+        std::fill(std::begin(detail::packed_transform_threshold),
+                  std::end(detail::packed_transform_threshold), p.packed_from);
+        std::fill(std::begin(detail::karatsuba_words), std::end(detail::karatsuba_words),
+                  p.karatsuba_from);
         detail::words_threshold = p.words_from;
-        detail::packed_transform_threshold = p.packed_from;
         detail::short_multiplier_threshold = p.short_from;
         detail::transform_log_limit = p.log_limit;
         detail::packed_digits_cap = p.digits_cap;
@@ -50,17 +58,22 @@ public:
     ~Forced()
     {
         detail::words_threshold = words_;
-        detail::packed_transform_threshold = packed_;
+        std::copy(std::begin(packed_), std::end(packed_),
+                  std::begin(detail::packed_transform_threshold));
         detail::short_multiplier_threshold = short_;
         detail::transform_log_limit = log_;
         detail::packed_digits_cap = cap_;
         detail::forced_isa = isa_;
+        std::copy(std::begin(karatsuba_), std::end(karatsuba_),
+                  std::begin(detail::karatsuba_words));
     }
     Forced(const Forced&) = delete;
     Forced& operator=(const Forced&) = delete;
 
 private:
-    std::size_t words_, packed_, short_;
+    std::size_t words_, short_;
+    std::size_t karatsuba_[std::size(detail::karatsuba_words)];
+    std::size_t packed_[std::size(detail::packed_transform_threshold)];
     int log_, cap_;
     const Isa* isa_;
     Isa chosen_;
@@ -79,6 +92,9 @@ std::vector<Path> paths()
         if (!detail::isa_available(isa))
             continue;
         all.push_back({"words", 1, kNever, kNever, detail::ntt::kMaxLog, 6, isa});
+        // Karatsuba down to the deepest recursion, and from odd lengths.
+        for (std::size_t from : {2, 5})
+            all.push_back({"words karatsuba", 1, kNever, kNever, detail::ntt::kMaxLog, 6, isa, from});
         for (int cap : {6, 5, 4})
             all.push_back({"packed", kNever, 1, kNever, detail::ntt::kMaxLog, cap, isa});
         all.push_back({"packed blocks", kNever, 1, kNever, 5, 6, isa});
@@ -91,7 +107,9 @@ std::vector<Path> paths()
 std::string describe(const Path& p)
 {
     return std::string(p.name) + " (" + isa_name(p.isa) + ", " + std::to_string(p.digits_cap)
-           + " digits, 2^" + std::to_string(p.log_limit) + ")";
+           + " digits, 2^" + std::to_string(p.log_limit)
+           + (p.karatsuba_from == kNever ? "" : ", from " + std::to_string(p.karatsuba_from))
+           + ")";
 }
 
 const Path kReference{"decimal schoolbook"};
@@ -136,7 +154,8 @@ TEST(Products, EveryPathMatchesTheDecimalSchoolbook)
         {nines(64), nines(64)},
         {nines(65), "9"},
         {nines(1000), nines(1000)},
-        {nines(8 * 129 + 3), nines(8 * 140)},  // more words than one group of rows
+        {nines(8 * 129 + 3), nines(8 * 140)},
+        {nines(8 * 1900), nines(8 * 2100 + 5)},  // past one group of rows, whose sums would wrap
         {nines(1), nines(3000)},
         {"1" + std::string(300, '0'), nines(200)},  // zero cells at the bottom
         {"-" + nines(100), nines(100)},
@@ -170,7 +189,7 @@ TEST(Products, EveryPathMatchesTheDecimalSchoolbook)
 TEST(Products, SquaringInPlaceOnEveryPath)
 {
     RandomOperands rnd(test_seed() + 20);
-    for (std::size_t n : {10, 64, 1000, 1032, 5000}) {
+    for (std::size_t n : {10, 64, 1000, 1032, 5000, 8 * 1024, 8 * 1025}) {
         const std::string a = rnd.digits(n);
         const std::string want = with_path(kReference, [&] { return square_in_place(a); });
         for (const Path& p : paths()) {
@@ -206,21 +225,33 @@ TEST(Products, SignAndZeroRulesOnEveryPath)
 }
 
 // A threshold comparison turned the wrong way still gives right products,
-// only slowly: so the defaults are pinned here.
+// only slowly: so the defaults are pinned here, for each kernel set.
 TEST(Products, DefaultThresholdsChooseThePaths)
 {
     using detail::ProductPath;
     using detail::product_path;
-    EXPECT_EQ(product_path(9, 9), ProductPath::decimal_schoolbook);
-    EXPECT_EQ(product_path(3, 31), ProductPath::decimal_schoolbook);
-    EXPECT_EQ(product_path(3, 32), ProductPath::short_multiplier);
-    EXPECT_EQ(product_path(300000, 9), ProductPath::short_multiplier);
-    EXPECT_EQ(product_path(10, 10), ProductPath::words_schoolbook);
-    EXPECT_EQ(product_path(300000, 10), ProductPath::words_schoolbook);
-    EXPECT_EQ(product_path(1999, 1999), ProductPath::words_schoolbook);
-    EXPECT_EQ(product_path(2000, 2000), ProductPath::packed_transform);
-    EXPECT_EQ(product_path(1000000, 2000), ProductPath::packed_transform);
-    EXPECT_EQ(product_path(222415, 38228), ProductPath::packed_transform);
+    struct {
+        Isa isa;
+        std::size_t transform_from;  // cells of the shorter operand
+    } const sets[] = {{Isa::scalar, 12000}, {Isa::avx2, 4000}, {Isa::avx512, 3000}};
+    const Isa* const saved = detail::forced_isa;
+    for (const auto& set : sets) {
+        if (!detail::isa_available(set.isa))
+            continue;
+        detail::forced_isa = &set.isa;
+        const std::size_t t = set.transform_from;
+        EXPECT_EQ(product_path(9, 9), ProductPath::decimal_schoolbook);
+        EXPECT_EQ(product_path(3, 31), ProductPath::decimal_schoolbook);
+        EXPECT_EQ(product_path(3, 32), ProductPath::short_multiplier);
+        EXPECT_EQ(product_path(300000, 9), ProductPath::short_multiplier);
+        EXPECT_EQ(product_path(10, 10), ProductPath::words_schoolbook);
+        EXPECT_EQ(product_path(300000, 10), ProductPath::words_schoolbook);
+        EXPECT_EQ(product_path(t - 1, t - 1), ProductPath::words_schoolbook) << isa_name(set.isa);
+        EXPECT_EQ(product_path(t, t), ProductPath::packed_transform) << isa_name(set.isa);
+        EXPECT_EQ(product_path(1000000, t), ProductPath::packed_transform) << isa_name(set.isa);
+        EXPECT_EQ(product_path(222415, 38228), ProductPath::packed_transform);
+    }
+    detail::forced_isa = saved;
 }
 
 // Six digits a word while the word column sums stay below A B, then five,
@@ -318,32 +349,45 @@ TEST(Products, CarriesOfTheLargestColumns)
     check(std::integral_constant<int, 8>{});
 }
 
-// The rows kernels of every set against the portable one on words at their
-// largest, a whole group of rows deep.
+// The rows and square kernels of every set against the portable ones on words
+// at their largest, deep enough for the column sums to wrap modulo 2^64.
 TEST(Products, RowsKernelsAgree)
 {
     RandomOperands rnd(test_seed() + 30);
     using detail::words::kPadWords;
-    using detail::words::kRows;
     for (std::size_t n : {1, 7, 8, 33, 200}) {
         std::vector<std::uint32_t> a(n + 2 * kPadWords, 0);
         for (std::size_t j = 0; j < n; ++j)
-            a[kPadWords + j] = j % 3 == 0 ? 99999999u : static_cast<std::uint32_t>(rnd.length(0, 99999999));
-        for (std::size_t m : {std::size_t{1}, std::size_t{5}, kRows}) {
+            a[kPadWords + j] = j % 3 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(rnd.length(0, 0xFFFFFFFFu));
+        for (std::size_t m : {std::size_t{1}, std::size_t{5}, std::size_t{300}}) {
             std::vector<std::uint32_t> b(m);
             for (auto& w : b)
-                w = 99999999u;
+                w = 0xFFFFFFFFu;
             std::vector<std::uint64_t> want(n + m - 1 + kPadWords, 5);
-            detail::words::rows_kernel(Isa::scalar)(a.data() + kPadWords, n, b.data(), m, want.data());
+            detail::words::kernels(Isa::scalar).rows(a.data() + kPadWords, n, b.data(), m, want.data());
             for (Isa isa : {Isa::avx2, Isa::avx512}) {
                 if (!detail::isa_available(isa))
                     continue;
                 std::vector<std::uint64_t> got(n + m - 1 + kPadWords, 5);
-                detail::words::rows_kernel(isa)(a.data() + kPadWords, n, b.data(), m, got.data());
+                detail::words::kernels(isa).rows(a.data() + kPadWords, n, b.data(), m, got.data());
                 got.resize(n + m - 1);
                 EXPECT_EQ(got, std::vector<std::uint64_t>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(n + m - 1)))
                     << isa_name(isa) << ", " << n << " x " << m;
             }
+        }
+        // The square's kernels, on words below 2^31.
+        for (std::size_t j = 0; j < n; ++j)
+            a[kPadWords + j] >>= 1;
+        std::vector<std::uint64_t> want(2 * n - 1 + kPadWords, 5);
+        detail::words::kernels(Isa::scalar).half_square(a.data() + kPadWords, n, want.data());
+        want.resize(2 * n - 1);
+        for (Isa isa : {Isa::avx2, Isa::avx512}) {
+            if (!detail::isa_available(isa))
+                continue;
+            std::vector<std::uint64_t> got(2 * n - 1 + kPadWords, 5);
+            detail::words::kernels(isa).half_square(a.data() + kPadWords, n, got.data());
+            got.resize(2 * n - 1);
+            EXPECT_EQ(got, want) << isa_name(isa) << ", square of " << n;
         }
     }
 }
