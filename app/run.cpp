@@ -54,7 +54,10 @@ void compute_residue(int n1, int n2, const BigInt& n3, std::ostream& out, BigInt
     quotient.divide(denominator, scratch);
 
     // (n1!)^n2 >= n1 >= floor(n1 / n2), so the difference is never negative.
+    // It is formed in power's own cells, which are not read again, so that
+    // the largest number of the run is never copied: residue receives the
+    // reduced value, below n3.
+    power -= quotient;
+    power.modulo(n3);
     residue = power;
-    residue -= quotient;
-    residue.modulo(n3);
 }

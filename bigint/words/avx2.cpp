@@ -15,10 +15,6 @@ namespace {
 using Reg = __m256i;
 constexpr std::size_t kLanes = 4;
 static_assert(kPadWords % kLanes == 0);
-WORDS_TARGET inline Reg widen(const std::uint32_t* p)
-{
-    return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
 WORDS_TARGET inline Reg splat(std::uint32_t v) { return _mm256_set1_epi64x(v); }
 WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm256_mul_epu32(a, b); }
 WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm256_add_epi64(a, b); }

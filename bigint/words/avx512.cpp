@@ -22,10 +22,6 @@ namespace {
 using Reg = __m512i;
 constexpr std::size_t kLanes = 8;
 static_assert(kPadWords % kLanes == 0);
-WORDS_TARGET inline Reg widen(const std::uint32_t* p)
-{
-    return _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-}
 WORDS_TARGET inline Reg splat(std::uint32_t v) { return _mm512_set1_epi64(v); }
 WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm512_mul_epu32(a, b); }
 WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm512_add_epi64(a, b); }

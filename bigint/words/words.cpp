@@ -27,24 +27,28 @@ namespace {
 constexpr std::size_t kGroupRows = 1800;
 
 // The portable kernel, the reference of the vector ones.
-void add_rows(const std::uint32_t* a, std::size_t n, const std::uint32_t* b, std::size_t m,
+// Both factors masked to 32 bits, so that compilers see 32 x 32-bit products
+// (one SSE2 multiplication for two).
+constexpr std::uint64_t kLow = 0xFFFFFFFFu;
+
+void add_rows(const std::uint64_t* a, std::size_t n, const std::uint32_t* b, std::size_t m,
               std::uint64_t* acc)
 {
     for (std::size_t i = 0; i < m; ++i) {
-        const std::uint32_t bi = b[i];
+        const std::uint64_t bi = b[i];
         std::uint64_t* out = acc + i;
         for (std::size_t j = 0; j < n; ++j)
-            out[j] += std::uint64_t{a[j]} * bi;
+            out[j] += (a[j] & kLow) * (bi & kLow);
     }
 }
 
-void add_half_square(const std::uint32_t* a, std::size_t n, std::uint64_t* acc)
+void add_half_square(const std::uint64_t* a, std::size_t n, std::uint64_t* acc)
 {
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const std::uint32_t twice = 2 * a[i];  // a[i] < 2^31
+        const std::uint64_t twice = 2 * a[i];  // a[i] < 2^31
         std::uint64_t* out = acc + i;
         for (std::size_t j = i + 1; j < n; ++j)
-            out[j] += std::uint64_t{a[j]} * twice;
+            out[j] += (a[j] & kLow) * (twice & kLow);
     }
 }
 
@@ -72,37 +76,38 @@ using Sums = std::vector<std::uint64_t, CellAllocator<std::uint64_t>>;
 // schoolbook's modulo 2^64. Words below 2^27 (base 10^8) take up to kDepth
 // halvings before their sums pass 32 bits. Scratch comes from two stacks
 // sized for the deepest recursion up front, each level taking its part and
-// giving it back.
+// giving it back; the kernels read their longer operand from one padded
+// buffer of 64-bit lanes, filled anew for each call.
 class Columns {
 public:
-    Columns(Isa isa, std::size_t cutoff, std::size_t longest)
+    // For rows of at most `rows` words and operands of at most `widest`.
+    Columns(Isa isa, std::size_t cutoff, std::size_t rows, std::size_t widest)
         : rows_(kernels(isa).rows), half_square_(kernels(isa).half_square),
-          cutoff_(std::max<std::size_t>(cutoff, 2))
+          cutoff_(std::max<std::size_t>(cutoff, 2)), wide_(widest + 2 * kPadWords, 0)
     {
         // Each level below a product of s words holds three products of at
         // most s + 1 columns and two sums of at most s / 2 + 1 words, or a
-        // square's doubled half; the kernel's copy of an operand takes at most
-        // longest + 2 kPadWords. Below the cutoff nothing is taken.
-        if (longest < cutoff_)
+        // square's doubled half. Below the cutoff nothing is taken.
+        if (rows < cutoff_)
             return;
         std::size_t sums = 0, words = 0;
-        for (std::size_t s = longest; s >= cutoff_; s = s / 2 + 1) {
+        for (std::size_t s = rows; s >= cutoff_; s = s / 2 + 1) {
             sums += 3 * (s + 1 + kPadWords);
             words += s + 1;
             if (s <= 2)
                 break;
         }
-        sums_.resize(sums + kPadWords);
-        words_.resize(words + longest + 2 * kPadWords);
+        sums_.resize(sums);
+        words_.resize(words);
     }
 
-    // acc += a b, n >= m > 0, a padded (kPadWords zeros on either side) or not.
+    // acc += a b, n >= m > 0.
     void product(const std::uint32_t* a, std::size_t n, const std::uint32_t* b, std::size_t m,
-                 std::uint64_t* acc, bool padded, int depth)
+                 std::uint64_t* acc, int depth)
     {
         assert(n >= m && m > 0);
         if (m < cutoff_ || depth == kDepth) {
-            kernel(a, n, b, m, acc, padded);
+            rows_(widened(a, n), n, b, m, acc);
             return;
         }
         // Pieces of a as long as b: balanced products, and a shorter rest.
@@ -112,33 +117,30 @@ public:
         if (j < n) {
             const std::size_t rest = n - j;
             if (rest >= m / 2 + 1)  // still wide enough to halve
-                product(b, m, a + j, rest, acc + j, false, depth);
+                product(b, m, a + j, rest, acc + j, depth);
             else
-                kernel(b, m, a + j, rest, acc + j, false);
+                rows_(widened(b, m), m, a + j, rest, acc + j);
         }
     }
 
     // acc += a^2: a = a0 + a1 X^h, a^2 = a0^2 + a0 (2 a1) X^h + a1^2 X^2h, the
     // middle product by product(); where that product would be the kernel's
     // anyway, the square's kernel and the diagonal.
-    void square(const std::uint32_t* a, std::size_t n, std::uint64_t* acc, bool padded, int depth)
+    void square(const std::uint32_t* a, std::size_t n, std::uint64_t* acc, int depth)
     {
         if (n / 2 < cutoff_ || depth == kDepth) {
-            const std::uint32_t* x = padded ? a : padded_copy(a, n);
-            half_square_(x, n, acc);
+            half_square_(widened(a, n), n, acc);
             for (std::size_t i = 0; i < n; ++i)
                 acc[2 * i] += std::uint64_t{a[i]} * a[i];
-            if (!padded)
-                give_words(n + 2 * kPadWords);
             return;
         }
         const std::size_t h = (n + 1) / 2, l = n - h;
-        square(a, h, acc, false, depth);
-        square(a + h, l, acc + 2 * h, false, depth);
+        square(a, h, acc, depth);
+        square(a + h, l, acc + 2 * h, depth);
         std::uint32_t* const twice = take_words(l);
         for (std::size_t i = 0; i < l; ++i)
             twice[i] = 2 * a[h + i];
-        product(a, h, twice, l, acc + h, false, depth + 1);
+        product(a, h, twice, l, acc + h, depth + 1);
         give_words(l);
     }
 
@@ -157,9 +159,9 @@ private:
         add_halves(b, h, l, sb);
         std::uint64_t* const t = take_sums(3 * (2 * h + kPadWords));
         std::uint64_t *t0 = t, *t1 = t + 2 * h + kPadWords, *t2 = t1 + 2 * h + kPadWords;
-        product(a, h, b, h, t0, false, depth + 1);
-        product(a + h, l, b + h, l, t2, false, depth + 1);
-        product(sa, h, sb, h, t1, false, depth + 1);
+        product(a, h, b, h, t0, depth + 1);
+        product(a + h, l, b + h, l, t2, depth + 1);
+        product(sa, h, sb, h, t1, depth + 1);
         combine(acc, t0, t1, t2, h, l);
         give_sums(3 * (2 * h + kPadWords));
         give_words(2 * h);
@@ -191,23 +193,16 @@ private:
             acc[2 * h + k] += t2[k];
     }
 
-    void kernel(const std::uint32_t* a, std::size_t n, const std::uint32_t* b, std::size_t m,
-                std::uint64_t* acc, bool padded)
+    // a's n words in 64-bit lanes with kPadWords zeros on either side, for
+    // the next kernel call. The zeros below stay from the start; those
+    // above are written here.
+    const std::uint64_t* widened(const std::uint32_t* a, std::size_t n)
     {
-        rows_(padded ? a : padded_copy(a, n), n, b, m, acc);
-        if (!padded)
-            give_words(n + 2 * kPadWords);
-    }
-
-    // a's words with kPadWords zeros on either side; give_words(n + 2
-    // kPadWords) gives the room back.
-    const std::uint32_t* padded_copy(const std::uint32_t* a, std::size_t n)
-    {
-        std::uint32_t* const copy = take_words(n + 2 * kPadWords);
-        std::fill(copy, copy + kPadWords, 0u);
-        std::copy(a, a + n, copy + kPadWords);
-        std::fill(copy + kPadWords + n, copy + n + 2 * kPadWords, 0u);
-        return copy + kPadWords;
+        assert(n + 2 * kPadWords <= wide_.size());
+        std::uint64_t* const x = wide_.data() + kPadWords;
+        std::copy(a, a + n, x);
+        std::fill(x + n, x + n + kPadWords, std::uint64_t{0});
+        return x;
     }
 
     std::uint32_t* take_words(std::size_t n)
@@ -231,6 +226,7 @@ private:
     RowsKernel rows_;
     HalfSquareKernel half_square_;
     std::size_t cutoff_;
+    Sums wide_;
     Words words_;
     Sums sums_;
     std::size_t words_at_ = 0, sums_at_ = 0;
@@ -263,29 +259,28 @@ void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t
     }
     constexpr int K = 8;
     const std::size_t wa = (n + K - 1) / K, wb = (m + K - 1) / K;  // wa >= wb
-    // The words of a with kPadWords zeros on either side, those of b, and
-    // the column sums (one spare for the carry out of a group, and the
-    // kernels' room), from the cell shelf.
+    // The words of a and of b, and the column sums (one spare for the carry
+    // out of a group, and the kernels' room), from the cell shelf.
     Sums columns(wa + wb + kPadWords, 0);
-    Words words(wa + wb + 2 * kPadWords, 0);
-    std::uint32_t* const aw = words.data() + kPadWords;
-    std::uint32_t* const bw = aw + wa + kPadWords;
+    Words words(wa + wb);
+    std::uint32_t* const aw = words.data();
+    std::uint32_t* const bw = aw + wa;
     pack_words<K>(a, n, aw);
     if (!square)
         pack_words<K>(b, m, bw);
     const Isa isa = chosen_isa();
-    Columns product(isa, karatsuba_words[static_cast<int>(isa)], std::min(wb, kGroupRows));
+    Columns product(isa, karatsuba_words[static_cast<int>(isa)], std::min(wb, kGroupRows), wa);
     // Rows in groups of kGroupRows: a column then takes at most kGroupRows
     // products below 10^16 on top of a word below 10^8 or a carry below
     // 2^38, which stays below 2^64; the group's columns are carried before
     // the next group adds to them.
     if (square && wb <= kGroupRows) {
-        product.square(aw, wa, columns.data(), true, 0);
+        product.square(aw, wa, columns.data(), 0);
     } else {
         const std::uint32_t* const rows = square ? aw : bw;
         for (std::size_t i = 0; i < wb; i += kGroupRows) {
             const std::size_t group = std::min(kGroupRows, wb - i);
-            product.product(aw, wa, rows + i, group, columns.data() + i, true, 0);
+            product.product(aw, wa, rows + i, group, columns.data() + i, 0);
             if (i + group < wb)
                 carry_words(columns.data(), i, wa + i + group - 1);
         }

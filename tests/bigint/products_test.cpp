@@ -356,7 +356,7 @@ TEST(Products, RowsKernelsAgree)
     RandomOperands rnd(test_seed() + 30);
     using detail::words::kPadWords;
     for (std::size_t n : {1, 7, 8, 33, 200}) {
-        std::vector<std::uint32_t> a(n + 2 * kPadWords, 0);
+        std::vector<std::uint64_t> a(n + 2 * kPadWords, 0);  // 64-bit lanes
         for (std::size_t j = 0; j < n; ++j)
             a[kPadWords + j] = j % 3 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(rnd.length(0, 0xFFFFFFFFu));
         for (std::size_t m : {std::size_t{1}, std::size_t{5}, std::size_t{300}}) {
