@@ -32,8 +32,9 @@ namespace bigint_detail {
 //    25.1 against 29.6, 8000 x 0 73.4 against 57.1;
 //  - AVX2: 3000 x 3000 24.0 against 29.1, 4000 x 4000 37.2 against 43.0,
 //    6000 x 6000 73.1 against 58.0; 4000 x 0 32.5 against 30.1;
-//  - portable: 8000 x 8000 193 against 355, 12000 x 12000 380 against 452,
-//    16000 x 16000 756 against 754; 12000 x 0 334 against 322.
+//  - portable: 4000 x 4000 85.7 against 82.0, 6000 x 6000 142 against 98,
+//    12000 x 12000 336 against 208; 4000 x 0 52.0 against 63.1, 8000 x 0 214
+//    against 129.
 // The shorter operand decides; unbalanced products meet somewhat lower (AVX-512
 // 2000 x 20000: 83 against 68).
 // Karatsuba in the words schoolbook (by the shorter operand's words; 1000,
@@ -42,7 +43,7 @@ namespace bigint_detail {
 // 84; portable without 7.50, 102, 389, from 48 words 7.63, 57.4, 170.
 std::size_t words_threshold = 10;
 std::size_t short_multiplier_threshold = 32;
-std::size_t packed_transform_threshold[3] = {12000, 4000, 3000};
+std::size_t packed_transform_threshold[3] = {5000, 4000, 3000};
 std::size_t karatsuba_words[3] = {48, 128, 128};
 int transform_log_limit = ntt::kMaxLog;
 

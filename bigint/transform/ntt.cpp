@@ -34,10 +34,17 @@ struct Scalar {
         return s >= 2 * P ? s - 2 * P : s;
     }
 
+    // x in [0, 4p) back in [0, 2p): the product by the twiddle 1.
+    static std::uint32_t reduce2(std::uint32_t x) { return x >= 2 * P ? x - 2 * P : x; }
+
+    // The levels of lengths 4 and up; below them, one pass over groups of
+    // four points takes the levels of lengths 2 and 1, whose twiddles are 1,
+    // 1 and the fourth root of unity r.w[3]: three of their four products
+    // are reductions only, and no loop runs for one or two butterflies.
     static void forward(std::uint32_t* a, int log, Roots r)
     {
         const std::size_t n = std::size_t{1} << log;
-        for (std::size_t len = n >> 1; len >= 1; len >>= 1) {
+        for (std::size_t len = n >> 1; len >= 4; len >>= 1) {
             const std::uint32_t* w = r.w + len;
             const std::uint32_t* q = r.q + len;
             for (std::size_t s = 0; s < n; s += 2 * len) {
@@ -50,12 +57,48 @@ struct Scalar {
                 }
             }
         }
+        if (n == 2) {
+            const std::uint32_t u = a[0], v = a[1];
+            a[0] = add2(u, v);
+            a[1] = reduce2(u - v + 2 * P);
+        }
+        if (n < 4)
+            return;
+        const std::uint32_t w = r.w[3], q = r.q[3];
+        for (std::size_t s = 0; s < n; s += 4) {
+            const std::uint32_t a0 = a[s], a1 = a[s + 1], a2 = a[s + 2], a3 = a[s + 3];
+            const std::uint32_t x0 = add2(a0, a2), y0 = reduce2(a0 - a2 + 2 * P);
+            const std::uint32_t x1 = add2(a1, a3), y1 = F::mul_shoup(a1 - a3 + 2 * P, w, q);
+            a[s] = add2(x0, x1);
+            a[s + 1] = reduce2(x0 - x1 + 2 * P);
+            a[s + 2] = add2(y0, y1);
+            a[s + 3] = reduce2(y0 - y1 + 2 * P);
+        }
     }
 
+    // The mirror of forward: the levels of lengths 1 and 2 in one pass over
+    // groups of four, then the longer ones.
     static void inverse(std::uint32_t* a, int log, Roots r)
     {
         const std::size_t n = std::size_t{1} << log;
-        for (std::size_t len = 1; len < n; len <<= 1) {
+        if (n == 2) {
+            const std::uint32_t u = a[0], v = a[1];
+            a[0] = add2(u, v);
+            a[1] = sub2(u, v);
+        }
+        if (n >= 4) {
+            const std::uint32_t w = r.w[3], q = r.q[3];
+            for (std::size_t s = 0; s < n; s += 4) {
+                const std::uint32_t a0 = a[s], a1 = a[s + 1], a2 = a[s + 2], a3 = a[s + 3];
+                const std::uint32_t b0 = add2(a0, a1), b1 = sub2(a0, a1);
+                const std::uint32_t b2 = add2(a2, a3), b3 = F::mul_shoup(sub2(a2, a3), w, q);
+                a[s] = add2(b0, b2);
+                a[s + 2] = sub2(b0, b2);
+                a[s + 1] = add2(b1, b3);
+                a[s + 3] = sub2(b1, b3);
+            }
+        }
+        for (std::size_t len = 4; len < n; len <<= 1) {
             const std::uint32_t* w = r.w + len;
             const std::uint32_t* q = r.q + len;
             for (std::size_t s = 0; s < n; s += 2 * len) {

@@ -233,7 +233,7 @@ TEST(Products, DefaultThresholdsChooseThePaths)
     struct {
         Isa isa;
         std::size_t transform_from;  // cells of the shorter operand
-    } const sets[] = {{Isa::scalar, 12000}, {Isa::avx2, 4000}, {Isa::avx512, 3000}};
+    } const sets[] = {{Isa::scalar, 5000}, {Isa::avx2, 4000}, {Isa::avx512, 3000}};
     const Isa* const saved = detail::forced_isa;
     for (const auto& set : sets) {
         if (!detail::isa_available(set.isa))
