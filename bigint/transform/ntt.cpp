@@ -34,6 +34,30 @@ struct Scalar {
         return s >= 2 * P ? s - 2 * P : s;
     }
 
+    // The butterflies of one block of a level: its halves x and y apart from
+    // each other and from the twiddles, which lets compilers vectorize the
+    // loops without checks for overlap.
+    static void forward_butterflies(std::uint32_t* __restrict x, std::uint32_t* __restrict y,
+                                    const std::uint32_t* __restrict w,
+                                    const std::uint32_t* __restrict q, std::size_t len)
+    {
+        for (std::size_t j = 0; j < len; ++j) {
+            const std::uint32_t u = x[j], v = y[j];
+            x[j] = add2(u, v);
+            y[j] = F::mul_shoup(u - v + 2 * P, w[j], q[j]);  // u - v + 2p < 4p < 2^32
+        }
+    }
+    static void inverse_butterflies(std::uint32_t* __restrict x, std::uint32_t* __restrict y,
+                                    const std::uint32_t* __restrict w,
+                                    const std::uint32_t* __restrict q, std::size_t len)
+    {
+        for (std::size_t j = 0; j < len; ++j) {
+            const std::uint32_t u = x[j], v = F::mul_shoup(y[j], w[j], q[j]);
+            x[j] = add2(u, v);
+            y[j] = sub2(u, v);
+        }
+    }
+
     // x in [0, 4p) back in [0, 2p): the product by the twiddle 1.
     static std::uint32_t reduce2(std::uint32_t x) { return x >= 2 * P ? x - 2 * P : x; }
 
@@ -45,17 +69,8 @@ struct Scalar {
     {
         const std::size_t n = std::size_t{1} << log;
         for (std::size_t len = n >> 1; len >= 4; len >>= 1) {
-            const std::uint32_t* w = r.w + len;
-            const std::uint32_t* q = r.q + len;
-            for (std::size_t s = 0; s < n; s += 2 * len) {
-                std::uint32_t* x = a + s;
-                std::uint32_t* y = a + s + len;
-                for (std::size_t j = 0; j < len; ++j) {
-                    const std::uint32_t u = x[j], v = y[j];
-                    x[j] = add2(u, v);
-                    y[j] = F::mul_shoup(u - v + 2 * P, w[j], q[j]);  // u - v + 2p < 4p < 2^32
-                }
-            }
+            for (std::size_t s = 0; s < n; s += 2 * len)
+                forward_butterflies(a + s, a + s + len, r.w + len, r.q + len, len);
         }
         if (n == 2) {
             const std::uint32_t u = a[0], v = a[1];
@@ -99,17 +114,8 @@ struct Scalar {
             }
         }
         for (std::size_t len = 4; len < n; len <<= 1) {
-            const std::uint32_t* w = r.w + len;
-            const std::uint32_t* q = r.q + len;
-            for (std::size_t s = 0; s < n; s += 2 * len) {
-                std::uint32_t* x = a + s;
-                std::uint32_t* y = a + s + len;
-                for (std::size_t j = 0; j < len; ++j) {
-                    const std::uint32_t u = x[j], v = F::mul_shoup(y[j], w[j], q[j]);
-                    x[j] = add2(u, v);
-                    y[j] = sub2(u, v);
-                }
-            }
+            for (std::size_t s = 0; s < n; s += 2 * len)
+                inverse_butterflies(a + s, a + s + len, r.w + len, r.q + len, len);
         }
     }
 
