@@ -29,13 +29,13 @@ WORDS_TARGET inline void store(std::uint64_t* p, Reg x)
 WORDS_TARGET inline Reg both(Reg a, Reg b) { return _mm256_and_si256(a, b); }
 #include "rows.inc"
 }  // namespace
-Kernels avx2_kernels() { return {add_rows, add_half_square}; }
+Kernels avx2_kernels() { return {add_rows, add_half_square, true}; }
 }  // namespace bigint_detail::words
 
 #else
 
 namespace bigint_detail::words {
-Kernels avx2_kernels() { return {nullptr, nullptr}; }
+Kernels avx2_kernels() { return {nullptr, nullptr, false}; }
 }  // namespace bigint_detail::words
 
 #endif

@@ -30,13 +30,13 @@ WORDS_TARGET inline void store(std::uint64_t* p, Reg x) { _mm512_storeu_si512(p,
 WORDS_TARGET inline Reg both(Reg a, Reg b) { return _mm512_and_si512(a, b); }
 #include "rows.inc"
 }  // namespace
-Kernels avx512_kernels() { return {add_rows, add_half_square}; }
+Kernels avx512_kernels() { return {add_rows, add_half_square, true}; }
 }  // namespace bigint_detail::words
 
 #else
 
 namespace bigint_detail::words {
-Kernels avx512_kernels() { return {nullptr, nullptr}; }
+Kernels avx512_kernels() { return {nullptr, nullptr, false}; }
 }  // namespace bigint_detail::words
 
 #endif

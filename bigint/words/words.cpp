@@ -27,28 +27,26 @@ namespace {
 constexpr std::size_t kGroupRows = 1800;
 
 // The portable kernel, the reference of the vector ones.
-// Both factors masked to 32 bits, so that compilers see 32 x 32-bit products
-// (one SSE2 multiplication for two).
-constexpr std::uint64_t kLow = 0xFFFFFFFFu;
-
-void add_rows(const std::uint64_t* a, std::size_t n, const std::uint32_t* b, std::size_t m,
+void add_rows(Operand words, std::size_t n, const std::uint32_t* b, std::size_t m,
               std::uint64_t* acc)
 {
+    const std::uint32_t* a = words.narrow;
     for (std::size_t i = 0; i < m; ++i) {
-        const std::uint64_t bi = b[i];
+        const std::uint32_t bi = b[i];
         std::uint64_t* out = acc + i;
         for (std::size_t j = 0; j < n; ++j)
-            out[j] += (a[j] & kLow) * (bi & kLow);
+            out[j] += std::uint64_t{a[j]} * bi;
     }
 }
 
-void add_half_square(const std::uint64_t* a, std::size_t n, std::uint64_t* acc)
+void add_half_square(Operand words, std::size_t n, std::uint64_t* acc)
 {
+    const std::uint32_t* a = words.narrow;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const std::uint64_t twice = 2 * a[i];  // a[i] < 2^31
+        const std::uint32_t twice = 2 * a[i];  // a[i] < 2^31
         std::uint64_t* out = acc + i;
         for (std::size_t j = i + 1; j < n; ++j)
-            out[j] += (a[j] & kLow) * (twice & kLow);
+            out[j] += std::uint64_t{a[j]} * twice;
     }
 }
 
@@ -77,14 +75,17 @@ using Sums = std::vector<std::uint64_t, CellAllocator<std::uint64_t>>;
 // halvings before their sums pass 32 bits. Scratch comes from two stacks
 // sized for the deepest recursion up front, each level taking its part and
 // giving it back; the kernels read their longer operand from one padded
-// buffer of 64-bit lanes, filled anew for each call.
+// buffer, filled anew for each call.
 class Columns {
 public:
     // For rows of at most `rows` words and operands of at most `widest`.
     Columns(Isa isa, std::size_t cutoff, std::size_t rows, std::size_t widest)
-        : rows_(kernels(isa).rows), half_square_(kernels(isa).half_square),
-          cutoff_(std::max<std::size_t>(cutoff, 2)), wide_(widest + 2 * kPadWords, 0)
+        : kernels_(kernels(isa)), cutoff_(std::max<std::size_t>(cutoff, 2))
     {
+        if (kernels_.wide)
+            wide_.resize(widest + 2 * kPadWords, 0);
+        else
+            narrow_.resize(widest + 2 * kPadWords, 0);
         // Each level below a product of s words holds three products of at
         // most s + 1 columns and two sums of at most s / 2 + 1 words, or a
         // square's doubled half. Below the cutoff nothing is taken.
@@ -107,7 +108,7 @@ public:
     {
         assert(n >= m && m > 0);
         if (m < cutoff_ || depth == kDepth) {
-            rows_(widened(a, n), n, b, m, acc);
+            kernels_.rows(padded(a, n), n, b, m, acc);
             return;
         }
         // Pieces of a as long as b: balanced products, and a shorter rest.
@@ -119,7 +120,7 @@ public:
             if (rest >= m / 2 + 1)  // still wide enough to halve
                 product(b, m, a + j, rest, acc + j, depth);
             else
-                rows_(widened(b, m), m, a + j, rest, acc + j);
+                kernels_.rows(padded(b, m), m, a + j, rest, acc + j);
         }
     }
 
@@ -129,7 +130,7 @@ public:
     void square(const std::uint32_t* a, std::size_t n, std::uint64_t* acc, int depth)
     {
         if (n / 2 < cutoff_ || depth == kDepth) {
-            half_square_(widened(a, n), n, acc);
+            kernels_.half_square(padded(a, n), n, acc);
             for (std::size_t i = 0; i < n; ++i)
                 acc[2 * i] += std::uint64_t{a[i]} * a[i];
             return;
@@ -193,15 +194,24 @@ private:
             acc[2 * h + k] += t2[k];
     }
 
-    // a's n words in 64-bit lanes with kPadWords zeros on either side, for
-    // the next kernel call. The zeros below stay from the start; those
-    // above are written here.
-    const std::uint64_t* widened(const std::uint32_t* a, std::size_t n)
+    // a's n words with kPadWords zeros on either side, in the form the
+    // kernels read, for the next kernel call. The zeros below stay from the
+    // start; those above are written here.
+    Operand padded(const std::uint32_t* a, std::size_t n)
     {
-        assert(n + 2 * kPadWords <= wide_.size());
-        std::uint64_t* const x = wide_.data() + kPadWords;
+        if (kernels_.wide)
+            return {nullptr, padded_in(wide_, a, n)};
+        return {padded_in(narrow_, a, n), nullptr};
+    }
+    template <class Buffer>
+    static const typename Buffer::value_type* padded_in(Buffer& buffer, const std::uint32_t* a,
+                                                        std::size_t n)
+    {
+        using Lane = typename Buffer::value_type;
+        assert(n + 2 * kPadWords <= buffer.size());
+        Lane* const x = buffer.data() + kPadWords;
         std::copy(a, a + n, x);
-        std::fill(x + n, x + n + kPadWords, std::uint64_t{0});
+        std::fill(x + n, x + n + kPadWords, Lane{0});
         return x;
     }
 
@@ -223,9 +233,9 @@ private:
     }
     void give_sums(std::size_t n) { sums_at_ -= n; }
 
-    RowsKernel rows_;
-    HalfSquareKernel half_square_;
+    Kernels kernels_;
     std::size_t cutoff_;
+    Words narrow_;
     Sums wide_;
     Words words_;
     Sums sums_;
@@ -245,7 +255,7 @@ Kernels kernels(Isa isa)
     case Isa::scalar:
         break;
     }
-    return {add_rows, add_half_square};
+    return {add_rows, add_half_square, false};
 }
 
 void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,

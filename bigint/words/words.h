@@ -24,25 +24,34 @@ inline constexpr std::size_t kShortCells = 9;
 void short_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
                    std::int32_t* acc);
 
+// The kernels read the longer operand from a copy with kPadWords zeros on
+// either side: in 32-bit words for the portable kernels, which compilers
+// vectorize as 32 x 32-bit products, or in 64-bit lanes for the vector
+// kernels, which load them as they are. Only the form a set asks for is set.
+struct Operand {
+    const std::uint32_t* narrow;
+    const std::uint64_t* wide;
+};
+
 // The kernel: acc[i + j] += a[j] b[i] modulo 2^64 for j < n and i < m, words
-// below 2^32, those of a in 64-bit lanes (vector kernels load them as they
-// are). a[-kPadWords, 0) and a[n, n + kPadWords) hold zeros, and acc
+// below 2^32. a[-kPadWords, 0) and a[n, n + kPadWords) hold zeros, and acc
 // has room for n + m - 1 + kPadWords sums (those past the product's columns
 // receive zeros), so that vector kernels need no tails. The kernels of every
 // set agree exactly.
 inline constexpr std::size_t kPadWords = 32;
-using RowsKernel = void (*)(const std::uint64_t* a, std::size_t n, const std::uint32_t* b,
-                            std::size_t m, std::uint64_t* acc);
+using RowsKernel = void (*)(Operand a, std::size_t n, const std::uint32_t* b, std::size_t m,
+                            std::uint64_t* acc);
 
 // The square's kernel, the products off the diagonal: acc[k] += 2 a[i] a[j]
 // modulo 2^64 over i < j, i + j = k, for words below 2^31 (room and padding
 // as for the rows kernel). Half the products of the rows kernel on a and a;
 // the diagonal's a[i]^2 are the caller's.
-using HalfSquareKernel = void (*)(const std::uint64_t* a, std::size_t n, std::uint64_t* acc);
+using HalfSquareKernel = void (*)(Operand a, std::size_t n, std::uint64_t* acc);
 
 struct Kernels {
     RowsKernel rows;
     HalfSquareKernel half_square;
+    bool wide;  // which form of Operand the kernels read
 };
 Kernels kernels(Isa isa);
 

@@ -356,36 +356,41 @@ TEST(Products, RowsKernelsAgree)
     RandomOperands rnd(test_seed() + 30);
     using detail::words::kPadWords;
     for (std::size_t n : {1, 7, 8, 33, 200}) {
-        std::vector<std::uint64_t> a(n + 2 * kPadWords, 0);  // 64-bit lanes
+        // The operand in both forms, with its padding.
+        std::vector<std::uint32_t> narrow(n + 2 * kPadWords, 0);
         for (std::size_t j = 0; j < n; ++j)
-            a[kPadWords + j] = j % 3 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(rnd.length(0, 0xFFFFFFFFu));
+            narrow[kPadWords + j] =
+                j % 3 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(rnd.length(0, 0xFFFFFFFFu));
+        std::vector<std::uint64_t> wide;
+        auto operand = [&] {
+            wide.assign(narrow.begin(), narrow.end());
+            return detail::words::Operand{narrow.data() + kPadWords, wide.data() + kPadWords};
+        };
         for (std::size_t m : {std::size_t{1}, std::size_t{5}, std::size_t{300}}) {
-            std::vector<std::uint32_t> b(m);
-            for (auto& w : b)
-                w = 0xFFFFFFFFu;
+            std::vector<std::uint32_t> b(m, 0xFFFFFFFFu);
             std::vector<std::uint64_t> want(n + m - 1 + kPadWords, 5);
-            detail::words::kernels(Isa::scalar).rows(a.data() + kPadWords, n, b.data(), m, want.data());
+            detail::words::kernels(Isa::scalar).rows(operand(), n, b.data(), m, want.data());
+            want.resize(n + m - 1);
             for (Isa isa : {Isa::avx2, Isa::avx512}) {
                 if (!detail::isa_available(isa))
                     continue;
                 std::vector<std::uint64_t> got(n + m - 1 + kPadWords, 5);
-                detail::words::kernels(isa).rows(a.data() + kPadWords, n, b.data(), m, got.data());
+                detail::words::kernels(isa).rows(operand(), n, b.data(), m, got.data());
                 got.resize(n + m - 1);
-                EXPECT_EQ(got, std::vector<std::uint64_t>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(n + m - 1)))
-                    << isa_name(isa) << ", " << n << " x " << m;
+                EXPECT_EQ(got, want) << isa_name(isa) << ", " << n << " x " << m;
             }
         }
         // The square's kernels, on words below 2^31.
         for (std::size_t j = 0; j < n; ++j)
-            a[kPadWords + j] >>= 1;
+            narrow[kPadWords + j] >>= 1;
         std::vector<std::uint64_t> want(2 * n - 1 + kPadWords, 5);
-        detail::words::kernels(Isa::scalar).half_square(a.data() + kPadWords, n, want.data());
+        detail::words::kernels(Isa::scalar).half_square(operand(), n, want.data());
         want.resize(2 * n - 1);
         for (Isa isa : {Isa::avx2, Isa::avx512}) {
             if (!detail::isa_available(isa))
                 continue;
             std::vector<std::uint64_t> got(2 * n - 1 + kPadWords, 5);
-            detail::words::kernels(isa).half_square(a.data() + kPadWords, n, got.data());
+            detail::words::kernels(isa).half_square(operand(), n, got.data());
             got.resize(2 * n - 1);
             EXPECT_EQ(got, want) << isa_name(isa) << ", square of " << n;
         }
