@@ -7,7 +7,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <array>
 
 namespace bigint_detail::words {
 namespace {
@@ -26,10 +25,9 @@ WORDS_TARGET inline void store(std::uint64_t* p, Reg x)
 {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
 }
-WORDS_TARGET inline Reg both(Reg a, Reg b) { return _mm256_and_si256(a, b); }
 #include "rows.inc"
 }  // namespace
-Kernels avx2_kernels() { return {add_rows, add_half_square, true}; }
+Kernels avx2_kernels() { return {add_rows, add_square, true}; }
 }  // namespace bigint_detail::words
 
 #else

@@ -7,7 +7,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <array>
 
 // GCC 12 reports the undefined pass-through operand inside its own AVX-512
 // intrinsics as (maybe) uninitialized; the operand is never read.
@@ -27,10 +26,9 @@ WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm512_mul_epu32(a, b); }
 WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm512_add_epi64(a, b); }
 WORDS_TARGET inline Reg load(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
 WORDS_TARGET inline void store(std::uint64_t* p, Reg x) { _mm512_storeu_si512(p, x); }
-WORDS_TARGET inline Reg both(Reg a, Reg b) { return _mm512_and_si512(a, b); }
 #include "rows.inc"
 }  // namespace
-Kernels avx512_kernels() { return {add_rows, add_half_square, true}; }
+Kernels avx512_kernels() { return {add_rows, add_square, true}; }
 }  // namespace bigint_detail::words
 
 #else

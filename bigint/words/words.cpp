@@ -39,12 +39,13 @@ void add_rows(Operand words, std::size_t n, const std::uint32_t* b, std::size_t 
     }
 }
 
-void add_half_square(Operand words, std::size_t n, std::uint64_t* acc)
+void add_square(Operand words, std::size_t n, std::uint64_t* acc)
 {
     const std::uint32_t* a = words.narrow;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t twice = 2 * a[i];  // a[i] < 2^31
         std::uint64_t* out = acc + i;
+        out[i] += std::uint64_t{a[i]} * a[i];
         for (std::size_t j = i + 1; j < n; ++j)
             out[j] += std::uint64_t{a[j]} * twice;
     }
@@ -126,13 +127,11 @@ public:
 
     // acc += a^2: a = a0 + a1 X^h, a^2 = a0^2 + a0 (2 a1) X^h + a1^2 X^2h, the
     // middle product by product(); where that product would be the kernel's
-    // anyway, the square's kernel and the diagonal.
+    // anyway, the square's kernel.
     void square(const std::uint32_t* a, std::size_t n, std::uint64_t* acc, int depth)
     {
         if (n / 2 < cutoff_ || depth == kDepth) {
-            kernels_.half_square(padded(a, n), n, acc);
-            for (std::size_t i = 0; i < n; ++i)
-                acc[2 * i] += std::uint64_t{a[i]} * a[i];
+            kernels_.square(padded(a, n), n, acc);
             return;
         }
         const std::size_t h = (n + 1) / 2, l = n - h;
@@ -255,7 +254,7 @@ Kernels kernels(Isa isa)
     case Isa::scalar:
         break;
     }
-    return {add_rows, add_half_square, false};
+    return {add_rows, add_square, false};
 }
 
 void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,

@@ -42,15 +42,15 @@ inline constexpr std::size_t kPadWords = 32;
 using RowsKernel = void (*)(Operand a, std::size_t n, const std::uint32_t* b, std::size_t m,
                             std::uint64_t* acc);
 
-// The square's kernel, the products off the diagonal: acc[k] += 2 a[i] a[j]
-// modulo 2^64 over i < j, i + j = k, for words below 2^31 (room and padding
-// as for the rows kernel). Half the products of the rows kernel on a and a;
-// the diagonal's a[i]^2 are the caller's.
-using HalfSquareKernel = void (*)(Operand a, std::size_t n, std::uint64_t* acc);
+// The square's kernel: acc[k] += a[i] a[j] modulo 2^64 over i + j = k, for
+// words below 2^31 (room and padding as for the rows kernel), each pair i < j
+// formed once and doubled: about half the products of the rows kernel on a
+// and a.
+using SquareKernel = void (*)(Operand a, std::size_t n, std::uint64_t* acc);
 
 struct Kernels {
     RowsKernel rows;
-    HalfSquareKernel half_square;
+    SquareKernel square;
     bool wide;  // which form of Operand the kernels read
 };
 Kernels kernels(Isa isa);

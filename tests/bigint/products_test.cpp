@@ -384,13 +384,13 @@ TEST(Products, RowsKernelsAgree)
         for (std::size_t j = 0; j < n; ++j)
             narrow[kPadWords + j] >>= 1;
         std::vector<std::uint64_t> want(2 * n - 1 + kPadWords, 5);
-        detail::words::kernels(Isa::scalar).half_square(operand(), n, want.data());
+        detail::words::kernels(Isa::scalar).square(operand(), n, want.data());
         want.resize(2 * n - 1);
         for (Isa isa : {Isa::avx2, Isa::avx512}) {
             if (!detail::isa_available(isa))
                 continue;
             std::vector<std::uint64_t> got(2 * n - 1 + kPadWords, 5);
-            detail::words::kernels(isa).half_square(operand(), n, got.data());
+            detail::words::kernels(isa).square(operand(), n, got.data());
             got.resize(2 * n - 1);
             EXPECT_EQ(got, want) << isa_name(isa) << ", square of " << n;
         }
