@@ -170,8 +170,9 @@ TEST(Products, EveryPathMatchesTheDecimalSchoolbook)
         {rnd.digits(2001), rnd.digits(30000)},
     };
     // Both sides of each threshold and of powers of two, balanced and not.
-    for (std::size_t n : {9, 10, 11, 31, 32, 33, 63, 64, 65, 127, 128, 129, 1023, 1024, 1025,
-                          1999, 2000, 2001, 4096}) {
+    for (std::size_t n : {9, 10, 11, 31, 32, 33, 63, 64, 65, 127, 128, 129, 383, 384, 385, 1023,
+                          1024, 1025, 1999, 2000, 2001, 2999, 3000, 3001, 3999, 4000, 4001, 4096,
+                          4999, 5000, 5001}) {
         table.emplace_back(rnd.digits(n), rnd.digits(n));
         table.emplace_back(rnd.digits(n), rnd.digits(rnd.length(1, 2 * n)));
     }
