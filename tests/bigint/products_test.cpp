@@ -187,6 +187,27 @@ TEST(Products, EveryPathMatchesTheDecimalSchoolbook)
     }
 }
 
+// Transforms of 2^15 and 2^16 points, past the cache-sized blocks that the
+// vector kernels take depth first, against the words schoolbook (itself
+// checked against the decimal schoolbook above), products and squares.
+TEST(Products, LongTransformsOnEveryKernelSet)
+{
+    RandomOperands rnd(test_seed() + 40);
+    const Path words{"words", 1, kNever, kNever, detail::ntt::kMaxLog, 6, Isa::scalar, 128};
+    for (const auto& [n, m] : {std::pair<std::size_t, std::size_t>{100000, 100000}, {60000, 150000}}) {
+        const std::string a = rnd.digits(n), b = rnd.digits(m);
+        const std::string want = with_path(words, [&] { return product(a, b); });
+        const std::string want_square = with_path(words, [&] { return square_in_place(b); });
+        for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+            if (!detail::isa_available(isa))
+                continue;
+            Forced forced({"packed", kNever, 1, kNever, detail::ntt::kMaxLog, 6, isa});
+            EXPECT_EQ(product(a, b), want) << isa_name(isa) << ", " << n << " x " << m;
+            EXPECT_EQ(square_in_place(b), want_square) << isa_name(isa) << ", square of " << m;
+        }
+    }
+}
+
 TEST(Products, SquaringInPlaceOnEveryPath)
 {
     RandomOperands rnd(test_seed() + 20);
@@ -394,6 +415,35 @@ TEST(Products, RowsKernelsAgree)
             detail::words::kernels(isa).square(operand(), n, got.data());
             got.resize(2 * n - 1);
             EXPECT_EQ(got, want) << isa_name(isa) << ", square of " << n;
+        }
+    }
+}
+
+// The inverse of the forward transform, with the same roots, yields N times
+// the points in reversed order (output n holds N a[(N - n) mod N]): for every
+// kernel set and both primes, at lengths below and past the blocks the
+// vector kernels take depth first.
+TEST(Products, InverseUndoesForward)
+{
+    RandomOperands rnd(test_seed() + 50);
+    for (const std::uint32_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
+        for (int log : {2, 5, 15}) {
+            const std::size_t n = std::size_t{1} << log;
+            std::vector<std::uint32_t> points(n);
+            for (auto& x : points)
+                x = static_cast<std::uint32_t>(rnd.length(0, p - 1));
+            const detail::ntt::Roots roots = detail::ntt::twiddles(p, log);
+            for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+                if (!detail::isa_available(isa))
+                    continue;
+                std::vector<std::uint32_t> a = points;
+                const detail::ntt::Kernels& k = detail::ntt::kernels_of(isa, p);
+                k.forward(a.data(), log, roots);
+                k.inverse(a.data(), log, roots);
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(a[i] % p, std::uint64_t{n % p} * points[(n - i) % n] % p)
+                        << isa_name(isa) << ", " << p << ", 2^" << log << " points, entry " << i;
+            }
         }
     }
 }
