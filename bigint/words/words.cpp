@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::size_t kGroupRows = 1800;
 
-// The portable kernel, the reference of the vector ones.
+// The portable kernels, the reference of the vector ones.
 void add_rows(Operand words, std::size_t n, const std::uint32_t* b, std::size_t m,
               std::uint64_t* acc)
 {
