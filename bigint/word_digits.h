@@ -63,6 +63,16 @@ inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 #endif
 }
 
+// The eight decimal digits of w < 10^K as eight bytes, least significant
+// first, those above K zeros (4 <= K <= 8).
+template <int K>
+inline std::uint64_t word_bytes(std::uint32_t w)
+{
+    // The top digits (fewer than three) from one pair.
+    const std::uint32_t hi = K > 4 ? w / 10000 : 0, lo = w - hi * 10000;
+    return digit_bytes(lo) | std::uint64_t{K == 8 ? digit_bytes(hi) : kDigitPairs.v[hi]} << 32;
+}
+
 // Writes w < 10^K as eight decimal cells, least significant first, those
 // above K zeros (K <= 8).
 template <int K>
@@ -72,10 +82,7 @@ inline void put_word(std::int32_t* d, std::uint32_t w)
 #if defined(__x86_64__) || defined(_M_X64)
     put_eight_digits(d, w);
 #else
-    // The top digits (fewer than three) from one pair.
-    const std::uint32_t hi = K > 4 ? w / 10000 : 0, lo = w - hi * 10000;
-    const std::uint64_t bytes =
-        digit_bytes(lo) | std::uint64_t{K == 8 ? digit_bytes(hi) : kDigitPairs.v[hi]} << 32;
+    const std::uint64_t bytes = word_bytes<K>(w);
     for (int k = 0; k < 8; ++k)
         d[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
 #endif
@@ -120,9 +127,22 @@ inline void put_words(std::int32_t* d, const std::uint32_t* w, std::size_t count
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + K + 4), _mm_unpackhi_epi16(second, zero));
         }
     }
-#endif
     for (; i < count; ++i)
         put_word<K>(d + K * i, w[i]);
+#else
+    // K cells a word, then the zeros above the last: no store is overwritten.
+    // (Eight cells a word, each word's zeros overwritten by the next word's
+    // digits, come out wrong from GCC 12 for AArch64 at -O3, whose loop
+    // distribution moves all the zeros after all the digits.)
+    for (; i < count; ++i) {
+        const std::uint64_t bytes = word_bytes<K>(w[i]);
+        for (int k = 0; k < K; ++k)
+            d[K * i + static_cast<std::size_t>(k)] =
+                static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
+    }
+    if (count != 0)
+        std::fill(d + K * count, d + K * (count - 1) + 8, 0);
+#endif
 }
 
 // put_words<K> for the kernel set chosen (isa.h): with AVX2 on the vector
