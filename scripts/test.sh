@@ -11,6 +11,9 @@
 #      unpacked into an empty folder and run from there, where the MinGW cross
 #      compiler and Wine are installed (.ci/run installs them); skipped, and
 #      said so, elsewhere
+#   7. the 64-bit ARM Linux build and its tests under qemu-user, where the
+#      AArch64 cross compiler and qemu are installed (.ci/run installs them);
+#      skipped, and said so, elsewhere
 # The builds are the presets of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,6 +71,7 @@ for i in 0 1 2; do
 done
 [ "$failed" = 0 ] && echo "fuzzing: 3 passed, 0 failed" || { echo "fuzzing: failed"; exit 1; }
 
+skipped=0
 stage "32-bit Windows build under Wine"
 if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
     export WINEDEBUG=-all
@@ -76,9 +80,24 @@ if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/nul
     cmake --build --preset windows -j "$jobs"
     ctest --preset windows -j "$jobs"
     bash tests/package/windows_zip.sh build-windows
-    summary="stages: 6 passed, 0 failed"
 else
     echo "SKIPPED: the Windows stage needs g++-mingw-w64-i686 and wine (bash .ci/run installs them)"
-    summary="stages: 5 passed, 0 failed, 1 skipped"
+    skipped=$((skipped + 1))
 fi
+
+stage "64-bit ARM Linux build under qemu-user"
+if command -v aarch64-linux-gnu-g++ >/dev/null &&
+    { command -v qemu-aarch64 >/dev/null || command -v qemu-aarch64-static >/dev/null; }; then
+    started=$SECONDS
+    cmake --preset arm64 >/dev/null
+    cmake --build --preset arm64 -j "$jobs"
+    ctest --preset arm64 -j "$jobs"
+    echo "the ARM64 stage took $((SECONDS - started)) s"
+else
+    echo "SKIPPED: the ARM64 stage needs g++-aarch64-linux-gnu and qemu-user (bash .ci/run installs them)"
+    skipped=$((skipped + 1))
+fi
+
+summary="stages: $((7 - skipped)) passed, 0 failed"
+[ "$skipped" = 0 ] || summary="$summary, $skipped skipped"
 printf '\nall stages done in %d s\n%s\n' "$SECONDS" "$summary"
