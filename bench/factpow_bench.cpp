@@ -38,6 +38,17 @@ struct NullBuffer : std::streambuf {
 };
 
 
+// x's decimal text, in GMP's own allocation released with GMP's own function.
+std::string gmp_decimal(const mpz_t x)
+{
+    char* s = mpz_get_str(nullptr, 10, x);
+    std::string text(s);
+    void (*release)(void*, std::size_t);
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(s, text.size() + 1);
+    return text;
+}
+
 // --- The whole computation ---------------------------------------------------
 
 void BM_RunOurs(benchmark::State& state)
@@ -84,6 +95,47 @@ void BM_RunGmp(benchmark::State& state)
     mpz_clears(f, power, base, q, n3, r, nullptr);
 }
 
+// The same value GMP's fastest way, as a user's own program would compute
+// it: its factorial and power functions, on numbers made fresh each time
+// (ours, too, builds every number of the run afresh).
+void gmp_fastest_residue(mpz_t r, unsigned long n1, unsigned long n2)
+{
+    mpz_t x, n3;
+    mpz_inits(x, n3, nullptr);
+    mpz_set_str(n3, "999999999999", 10);
+    mpz_fac_ui(x, n1);
+    mpz_pow_ui(x, x, n2);
+    mpz_sub_ui(x, x, n1 / n2);
+    mpz_tdiv_r(r, x, n3);
+    mpz_clears(x, n3, nullptr);
+}
+
+void BM_RunGmpFastest(benchmark::State& state)
+{
+    const unsigned long n1 = 400, n2 = static_cast<unsigned long>(state.range(0));
+    for (auto _ : state) {
+        mpz_t r;
+        mpz_init(r);
+        gmp_fastest_residue(r, n1, n2);
+        benchmark::DoNotOptimize(r);
+        mpz_clear(r);
+    }
+    // Timed only if it is the run's own value.
+    mpz_t r;
+    mpz_init(r);
+    gmp_fastest_residue(r, n1, n2);
+    BigInt n3, ours;
+    n3.parse("999999999999", false);
+    NullBuffer null_buffer;
+    std::ostream out(&null_buffer);
+    compute_residue(static_cast<int>(n1), static_cast<int>(n2), n3, out, ours);
+    std::ostringstream text;
+    text << ours;
+    if (text.str() != gmp_decimal(r))
+        state.SkipWithError("GMP's fastest way gave another value than the run");
+    mpz_clear(r);
+}
+
 using boost::multiprecision::cpp_int;
 
 void BM_RunCppInt(benchmark::State& state)
@@ -112,6 +164,7 @@ void BM_RunCppInt(benchmark::State& state)
 #define RUN_ARGS ->Arg(300)->Arg(256)->Arg(255)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RunOurs) RUN_ARGS;
 BENCHMARK(BM_RunGmp) RUN_ARGS;
+BENCHMARK(BM_RunGmpFastest) RUN_ARGS;
 BENCHMARK(BM_RunCppInt) RUN_ARGS;
 
 // --- Products and squares of n digits -------------------------------------------
@@ -221,11 +274,7 @@ const std::string& largest_value()
         mpz_fac_ui(f, 400);
         mpz_pow_ui(f, f, 300);
         mpz_sub_ui(f, f, 1);
-        char* s = mpz_get_str(nullptr, 10, f);
-        std::string t(s);
-        void (*release)(void*, std::size_t);
-        mp_get_memory_functions(nullptr, nullptr, &release);
-        release(s, t.size() + 1);
+        std::string t = gmp_decimal(f);
         mpz_clear(f);
         return t;
     }();
@@ -384,7 +433,8 @@ void BM_Transform(benchmark::State& state)
 BENCHMARK(BM_Transform)->Arg(12)->Arg(14)->Arg(16)->Arg(18)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // Collects the real times so that each of our benchmarks can be set beside its
-// GMP twin ("BM_XOurs/arg" against "BM_XGmp/arg").
+// GMP twin ("BM_XOurs/arg" against "BM_XGmp/arg", and the run also against
+// "BM_RunGmpFastest/arg").
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -413,6 +463,11 @@ public:
             else
                 std::printf("%-30s %11.4f %11.4f %11s %9.3f %9s\n", name.c_str(), ours, gmp, "-",
                             ours / gmp, "-");
+            // The run beside GMP's fastest way too ("BM_RunGmpFastest/arg").
+            if (const double fastest = twin(name, at, "GmpFastest"); fastest > 0)
+                std::printf("%-30s %11.4f %11.4f %11s %9.3f %9s\n",
+                            (name + " (GMP fastest)").c_str(), ours, fastest, "-", ours / fastest,
+                            "-");
         }
     }
 
