@@ -131,6 +131,10 @@ void BigInt::operator*=(const BigInt& other)
 
     const std::size_t za = low_zero_cells(digits);
     const std::size_t zb = low_zero_cells(other.digits);
+    // Whether the cells hold digits already: then normalize has only the
+    // zero cells on top to drop, and the pass that would confirm every cell
+    // in 0..9 (a tenth of a 10^3-digit product) is left out.
+    bool settled = true;
     if (za == n || zb == m) {  // a factor is zero, and so is every column
         std::fill(cells, cells + n + m + 1, 0);
     } else {
@@ -141,8 +145,13 @@ void BigInt::operator*=(const BigInt& other)
         std::fill(cells, acc, 0);
         std::fill(acc + na + nb - 1, cells + n + m + 1, 0);
         bigint_detail::product_cells(a, na, b, nb, acc);
+        settled = bigint_detail::product_path(na, nb)
+                  != bigint_detail::ProductPath::decimal_schoolbook;
     }
-    accumulator.normalize();
+    assert((!settled || std::all_of(cells, cells + n + m + 1,
+                                    [](std::int32_t c) { return c >= 0 && c <= 9; }))
+           && "the packed paths leave digits");
+    accumulator.settle(settled ? 0 : n + m + 1);
     digits.swap(accumulator.digits);
     negative = accumulator.negative;
 }

@@ -340,8 +340,9 @@ inline void add_into_cells(std::int32_t* d, std::uint64_t v)
     }
 }
 
-// carry_columns: the columns [0, count), `fill(j, n, out)` writing columns
-// [j, j + n) to out, carried into `limit` cells. Long column ranges are cut
+// carry_columns: the columns [0, count), `fill(j, n, out)` giving columns
+// [j, j + n) (written to out, or where they already are), carried into
+// `limit` cells. Long column ranges are cut
 // into four segments carried side by side, each with its own carry from 0,
 // so that four carry chains overlap; each segment's carry out is then added
 // into the cells of the next, where it dies out within a few cells (the
@@ -351,13 +352,13 @@ inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t l
 {
     constexpr std::size_t kRun = 512, kWays = 4, kShortest = 16;
     std::uint64_t runs[kWays][kRun];
+    const std::uint64_t* run[kWays];
     const std::size_t segment = count / kWays;  // columns a segment
     if (segment < kShortest) {
         ColumnCarrier<K> carrier(acc, limit);
         for (std::size_t j = 0; j < count; j += kRun) {
             const std::size_t n = count - j < kRun ? count - j : kRun;
-            fill(j, n, runs[0]);
-            carrier.add(runs[0], n);
+            carrier.add(fill(j, n, runs[0]), n);
         }
         carrier.finish();
         return;
@@ -366,31 +367,30 @@ inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t l
     ColumnCarrier<K> c0(acc, segment * K), c1(acc + segment * K, segment * K),
         c2(acc + 2 * segment * K, segment * K), c3(acc + 3 * segment * K, limit - 3 * segment * K);
     for (std::size_t j = 0; j < segment; j += kRun) {
-        const std::size_t run = std::min(kRun, segment - j);
+        const std::size_t length = std::min(kRun, segment - j);
         for (std::size_t s = 0; s < kWays; ++s)
-            fill(s * segment + j, run, runs[s]);
+            run[s] = fill(s * segment + j, length, runs[s]);
         // The last column of segments 0..2 is written as K cells, apart.
-        const std::size_t fast = std::min({run, c0.room(), c3.room()});
+        const std::size_t fast = std::min({length, c0.room(), c3.room()});
         std::uint32_t words[kWays][kRun];
         for (std::size_t i = 0; i < fast; ++i) {
-            words[0][i] = c0.next_word(runs[0][i]);
-            words[1][i] = c1.next_word(runs[1][i]);
-            words[2][i] = c2.next_word(runs[2][i]);
-            words[3][i] = c3.next_word(runs[3][i]);
+            words[0][i] = c0.next_word(run[0][i]);
+            words[1][i] = c1.next_word(run[1][i]);
+            words[2][i] = c2.next_word(run[2][i]);
+            words[3][i] = c3.next_word(run[3][i]);
         }
         c0.put(words[0], fast);
         c1.put(words[1], fast);
         c2.put(words[2], fast);
         c3.put(words[3], fast);
-        c0.add(runs[0] + fast, run - fast);
-        c1.add(runs[1] + fast, run - fast);
-        c2.add(runs[2] + fast, run - fast);
-        c3.add(runs[3] + fast, run - fast);
+        c0.add(run[0] + fast, length - fast);
+        c1.add(run[1] + fast, length - fast);
+        c2.add(run[2] + fast, length - fast);
+        c3.add(run[3] + fast, length - fast);
     }
     for (std::size_t j = 4 * segment; j < count; j += kRun) {
         const std::size_t n = count - j < kRun ? count - j : kRun;
-        fill(j, n, runs[0]);
-        c3.add(runs[0], n);
+        c3.add(fill(j, n, runs[0]), n);
     }
     c3.finish();
     add_into_cells(acc + segment * K, c0.carry());
@@ -403,9 +403,8 @@ inline void carry_columns(const std::uint64_t* columns, std::size_t count, std::
                           std::size_t limit)
 {
     carry_columns_by<K>(count, acc, limit,
-                        [columns](std::size_t j, std::size_t n, std::uint64_t* out) {
-                            for (std::size_t i = 0; i < n; ++i)
-                                out[i] = columns[j + i];
+                        [columns](std::size_t j, std::size_t, std::uint64_t*) {
+                            return columns + j;
                         });
 }
 

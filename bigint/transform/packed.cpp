@@ -237,6 +237,7 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         carry_columns_by<K>(columns, acc, n + m,
                             [&](std::size_t j, std::size_t count, std::uint64_t* out) {
                                 join(res_a, res_b, size, j, count, out);
+                                return static_cast<const std::uint64_t*>(out);
                             });
         return;
     }
