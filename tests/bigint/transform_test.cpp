@@ -1,0 +1,171 @@
+// The transforms at their bounds: the longest length the two primes allow,
+// the plans that cut products to it, transforms of that length on every
+// kernel set, and the twiddles whose Shoup quotient needs its correction.
+#include "isa.h"
+#include "transform/ntt.h"
+#include "transform/plan.h"
+#include "tuning.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+namespace detail = bigint_detail;
+namespace ntt = bigint_detail::ntt;
+using detail::Isa;
+
+const char* isa_name(Isa isa)
+{
+    return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
+}
+
+std::uint64_t power_mod(std::uint64_t b, std::uint64_t e, std::uint64_t p)
+{
+    std::uint64_t r = 1;
+    for (b %= p; e != 0; e >>= 1, b = b * b % p)
+        if (e & 1)
+            r = r * b % p;
+    return r;
+}
+
+int two_adic_order(std::uint64_t x)
+{
+    int k = 0;
+    for (; x % 2 == 0; x /= 2)
+        ++k;
+    return k;
+}
+
+}  // namespace
+
+// A transform of 2^k points modulo p needs a primitive 2^k-th root of unity,
+// which exists for 2^k dividing p - 1: the longest transform is the smaller
+// 2-adic order of the two primes less one, and the generator's root of that
+// order is primitive (its half power is -1).
+TEST(Transform, LongestLengthIsTheSmallerTwoAdicOrderOfThePrimes)
+{
+    EXPECT_EQ(ntt::kMaxLog, std::min(two_adic_order(ntt::kPrimeA - 1), two_adic_order(ntt::kPrimeB - 1)));
+    for (const std::uint64_t p : {ntt::kPrimeA, ntt::kPrimeB}) {
+        const std::uint64_t root = power_mod(3, (p - 1) >> ntt::kMaxLog, p);
+        EXPECT_EQ(power_mod(root, std::uint64_t{1} << (ntt::kMaxLog - 1), p), p - 1) << p;
+    }
+    EXPECT_LE(detail::transform_log_limit, ntt::kMaxLog) << "products would ask for longer transforms";
+}
+
+// Plans at the longest length: at most 2^limit points, and no block product
+// wrapping around (a_block + b_block - 1 <= 2^log), just below, at and past
+// one transform's reach and far past it, products and squares.
+TEST(Transform, PlansNeverPassTheLongestLengthNorWrap)
+{
+    const std::size_t longest = std::size_t{1} << ntt::kMaxLog;
+    struct Case {
+        std::size_t n, m;
+        bool square;
+    };
+    const Case cases[] = {
+        {longest / 2, longest / 2, true},      // n + m - 1 below 2^23: one block
+        {longest / 2 + 1, longest / 2, false},  // exactly 2^23 columns
+        {longest / 2 + 1, longest / 2 + 1, true},  // one column past
+        {longest, 1000, false},
+        {3 * longest, 3 * longest, true},
+        {5 * longest + 7, longest / 3, false},
+    };
+    for (const Case& c : cases) {
+        for (const int limit : {ntt::kMaxLog, ntt::kMaxLog - 3}) {
+            const ntt::Plan plan = ntt::choose_plan(c.n, c.m, c.square, limit);
+            const std::size_t size = std::size_t{1} << plan.log;
+            EXPECT_LE(plan.log, limit) << c.n << " x " << c.m;
+            EXPECT_GE(plan.a_block, 1u);
+            EXPECT_GE(plan.b_block, 1u);
+            EXPECT_LE(plan.a_block + plan.b_block - 1, size) << c.n << " x " << c.m << ", 2^" << plan.log;
+            if (c.n + c.m - 1 > (std::size_t{1} << limit)) {
+                EXPECT_TRUE(plan.a_block < c.n || plan.b_block < c.m) << "one block would wrap";
+            }
+        }
+    }
+    // Within one transform's reach a product is a single block.
+    const ntt::Plan one = ntt::choose_plan(longest / 2 + 1, longest / 2, false, ntt::kMaxLog);
+    EXPECT_EQ(one.log, ntt::kMaxLog);
+    EXPECT_GE(one.a_block, longest / 2 + 1);
+    EXPECT_GE(one.b_block, longest / 2);
+}
+
+// A transform of the longest length, past the shared twiddle table's room
+// (its levels from a table of its own): the inverse of the forward yields N
+// times the points in reversed order, for both primes on every kernel set.
+TEST(Transform, InverseUndoesForwardAtTheLongestLength)
+{
+    const int log = ntt::kMaxLog;
+    const std::size_t n = std::size_t{1} << log;
+    for (const std::uint32_t p : {ntt::kPrimeA, ntt::kPrimeB}) {
+        std::vector<std::uint32_t> points(n);
+        for (std::size_t i = 0; i < n; ++i)  // a scramble of the whole range below p
+            points[i] = static_cast<std::uint32_t>((i * std::uint64_t{2654435761u} + 12345) % p);
+        const ntt::Roots roots = ntt::twiddles(p, log);
+        const std::uint64_t scale = n % p;
+        for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+            if (!detail::isa_available(isa))
+                continue;
+            std::vector<std::uint32_t> a = points;
+            const ntt::Kernels& k = ntt::kernels_of(isa, p);
+            k.forward(a.data(), log, roots);
+            k.inverse(a.data(), log, roots);
+            std::size_t wrong = 0, first = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (a[i] % p != scale * points[(n - i) % n] % p && wrong++ == 0)
+                    first = i;
+            }
+            EXPECT_EQ(wrong, 0u) << isa_name(isa) << ", " << p << ", first wrong entry " << first;
+        }
+    }
+}
+
+// floor(w 2^32 / p) for the twiddles whose double-precision estimate
+// w (2^32 / p) comes out one too high (the only ones of the tables up to the
+// longest length; none comes out low): the quotient itself, the table's
+// entry at each level the twiddle appears on (entry len + j holds r^j for r
+// a primitive 2 len-th root), and Shoup's product with it for the largest
+// x < 2^32 with x w = -1 (mod p). A quotient one too high exceeds w 2^32 / p
+// by (p - w 2^32 mod p) / p, so floor(x w' / 2^32) passes floor(x w / p)
+// where x w mod p is that close to p: the product would wrap below zero.
+TEST(Transform, ShoupQuotientOfTwiddlesWhoseEstimateIsOneTooHigh)
+{
+    struct Case {
+        std::uint32_t p;
+        int level;  // log2 of len
+        std::size_t j;
+        std::uint32_t w;
+    };
+    const Case cases[] = {
+        {ntt::kPrimeA, 20, 295324, 752582713},
+        {ntt::kPrimeA, 21, 590648, 752582713},
+        {ntt::kPrimeA, 22, 1181296, 752582713},
+        {ntt::kPrimeA, 20, 737897, 914407480},
+        {ntt::kPrimeA, 22, 2951588, 914407480},
+        {ntt::kPrimeA, 22, 1998291, 407486526},
+        {ntt::kPrimeB, 22, 3419755, 212860929},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t exact = (std::uint64_t{c.w} << 32) / c.p;
+        const std::uint32_t q = c.p == ntt::kPrimeA ? ntt::Field<ntt::kPrimeA>::shoup_quotient(c.w)
+                                                    : ntt::Field<ntt::kPrimeB>::shoup_quotient(c.w);
+        EXPECT_EQ(q, exact) << c.p << ", w " << c.w;
+
+        const std::size_t len = std::size_t{1} << c.level;
+        const std::uint64_t r = power_mod(3, (c.p - 1) / (2 * len), c.p);
+        ASSERT_EQ(power_mod(r, c.j, c.p), c.w) << "fixture: r^j at level 2^" << c.level;
+        const ntt::Roots roots = ntt::twiddles(c.p, ntt::kMaxLog);
+        EXPECT_EQ(roots.w[len + c.j], c.w) << c.p << ", level 2^" << c.level << ", j " << c.j;
+        EXPECT_EQ(roots.q[len + c.j], exact) << c.p << ", level 2^" << c.level << ", j " << c.j;
+
+        const std::uint64_t x0 = c.p - power_mod(c.w, c.p - 2, c.p);  // x0 w = -1 (mod p)
+        const auto x = static_cast<std::uint32_t>(x0 + (0xffffffffu - x0) / c.p * c.p);
+        const std::uint32_t y = c.p == ntt::kPrimeA ? ntt::Field<ntt::kPrimeA>::mul_shoup(x, c.w, q)
+                                                    : ntt::Field<ntt::kPrimeB>::mul_shoup(x, c.w, q);
+        EXPECT_LT(y, 2 * c.p) << c.p << ", w " << c.w << ", x " << x;
+        EXPECT_EQ(y % c.p, c.p - 1) << c.p << ", w " << c.w << ", x " << x;
+    }
+}
