@@ -2,12 +2,92 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 using bigint_detail::give_cell_block;
 using bigint_detail::take_cell_block;
+
+// The blocks the shelf hands back to the C library, seen through this
+// program's own global operator new and delete: while `watching`, every
+// pointer deleted is noted, in order (into a fixed array, so that noting
+// allocates nothing).
+namespace {
+constexpr int kNotes = 1024;
+std::atomic<bool> watching{false};
+void* freed[kNotes];
+std::atomic<int> freed_count{0};
+
+void note_freed(void* p)
+{
+    if (watching.load() && p != nullptr) {
+        const int i = freed_count.fetch_add(1);
+        if (i < kNotes)
+            freed[i] = p;
+    }
+}
+
+// Which of `blocks` were deleted since the last call, in the order they
+// were (the test's own small allocations come and go meanwhile); noting
+// starts afresh.
+std::vector<void*> freed_of(const std::vector<void*>& blocks)
+{
+    watching = false;
+    const int n = std::min(freed_count.exchange(0), kNotes);
+    std::vector<void*> seen;
+    for (int i = 0; i < n; ++i)
+        if (std::find(blocks.begin(), blocks.end(), freed[i]) != blocks.end())
+            seen.push_back(freed[i]);
+    watching = true;
+    return seen;
+}
+}  // namespace
+
+void* operator new(std::size_t bytes)
+{
+    if (void* p = std::malloc(bytes != 0 ? bytes : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    note_freed(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    note_freed(p);
+    std::free(p);
+}
+
+namespace {
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// Leaves the shelf empty, whatever earlier tests left on it: two blocks of
+// the largest class fill it to its 64 MiB, so every older block leaves, and
+// taking them back empties it. They came from operator new and go back there.
+void empty_shelf()
+{
+    void* a = take_cell_block(32 * kMiB);
+    void* b = take_cell_block(32 * kMiB);
+    give_cell_block(a, 32 * kMiB);
+    give_cell_block(b, 32 * kMiB);
+    ::operator delete(take_cell_block(32 * kMiB));
+    ::operator delete(take_cell_block(32 * kMiB));
+}
+
+// Stops noting at the end of a scope.
+struct Watch {
+    Watch() { freed_of({}); }
+    ~Watch() { watching = false; }
+};
+}  // namespace
 
 TEST(CellStore, ReleasedBlockServesEveryRequestOfItsClass)
 {
@@ -28,34 +108,65 @@ TEST(CellStore, ReleasedBlockServesEveryRequestOfItsClass)
 }
 
 // Past a class's four places or the shelf's 64 MiB, the block released
-// longest ago leaves; the newest are served first.
+// longest ago leaves (back to operator delete, and only it); the newest are
+// served first.
 TEST(CellStore, KeepsTheLatestBlocksWithinItsBounds)
 {
-    const std::size_t four_mib = std::size_t{1} << 22;
+    empty_shelf();
+    Watch watch;
+    const std::size_t four_mib = 4 * kMiB;
     void* b[5];
     for (auto& p : b)
         p = take_cell_block(four_mib);
-    for (auto* p : b)
-        give_cell_block(p, four_mib);
+    const std::vector<void*> small(std::begin(b), std::end(b));
+    for (int i = 0; i < 4; ++i)
+        give_cell_block(b[i], four_mib);
+    EXPECT_TRUE(freed_of(small).empty()) << "a class holds four blocks";
+    give_cell_block(b[4], four_mib);
+    EXPECT_EQ(freed_of(small), std::vector<void*>{b[0]}) << "the fifth gives way to the oldest";
     for (int i = 4; i >= 1; --i) {
         void* p = take_cell_block(four_mib);
         EXPECT_EQ(p, b[i]) << "place " << i;
         b[i] = p;
     }
-    // Four 16 MiB blocks fill the shelf with the 4 MiB ones back on it: the
-    // 4 MiB blocks, released first, are the ones to go.
-    const std::size_t sixteen_mib = std::size_t{1} << 24;
+    // Three 16 MiB blocks with the 4 MiB ones back on the shelf: 64 MiB, at
+    // its cap, all kept. A fourth passes the cap: the 4 MiB blocks, released
+    // first, are the ones to go, oldest first, until the total is back at it.
+    const std::size_t sixteen_mib = 16 * kMiB;
     void* big[4];
     for (auto& p : big)
         p = take_cell_block(sixteen_mib);
     for (int i = 1; i <= 4; ++i)
         give_cell_block(b[i], four_mib);
-    for (auto* p : big)
-        give_cell_block(p, sixteen_mib);
+    for (int i = 0; i < 3; ++i)
+        give_cell_block(big[i], sixteen_mib);
+    std::vector<void*> all(std::begin(b) + 1, std::end(b));
+    all.insert(all.end(), std::begin(big), std::end(big));
+    EXPECT_TRUE(freed_of(all).empty()) << "exactly at the cap";
+    give_cell_block(big[3], sixteen_mib);
+    EXPECT_EQ(freed_of(all), (std::vector<void*>{b[1], b[2], b[3], b[4]}));
     for (int i = 3; i >= 0; --i)
         EXPECT_EQ(take_cell_block(sixteen_mib), big[i]) << "16 MiB place " << i;
     for (auto* p : big)
         give_cell_block(p, sixteen_mib);
+}
+
+// The cap makes room by age, not by size: a small block passing it sends
+// the largest one back when that was released longest ago, and stays.
+TEST(CellStore, CapEvictsTheStalestBlockWhateverItsSize)
+{
+    empty_shelf();
+    Watch watch;
+    void* big[2] = {take_cell_block(32 * kMiB), take_cell_block(32 * kMiB)};
+    void* small = take_cell_block(64 * 1024);
+    give_cell_block(big[0], 32 * kMiB);
+    give_cell_block(big[1], 32 * kMiB);
+    give_cell_block(small, 64 * 1024);
+    EXPECT_EQ(freed_of({big[0], big[1], small}), std::vector<void*>{big[0]});
+    EXPECT_EQ(take_cell_block(64 * 1024), small);
+    EXPECT_EQ(take_cell_block(32 * kMiB), big[1]);
+    give_cell_block(small, 64 * 1024);
+    give_cell_block(big[1], 32 * kMiB);
 }
 
 // A number in thread storage is destroyed at thread exit, after the thread's
