@@ -9,8 +9,11 @@
 
 // Reads 1 <= n1 <= 400, 1 <= n2 <= 300 and 0 < n3 < 10^12 (n3 in normal form,
 // flag clear). Answers are white-space-separated items, so several may stand on
-// one line. Returns false when the input ends before all three are accepted,
-// after writing the error message and a line end.
+// one line; memory stays bounded whatever an answer's length. Returns false
+// when the input ends before all three are accepted, after writing the error
+// message and a line end, or when a read fails (the stream's badbit, which a
+// failing stream buffer sets), with nothing more written: the caller reports
+// that failure.
 bool ask_inputs(std::istream& in, std::ostream& out, int& n1, int& n2, BigInt& n3);
 
 #endif  // APP_DIALOGUE_H

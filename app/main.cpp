@@ -6,12 +6,20 @@
 #include "platform.h"
 #include "report.h"
 #include "run.h"
+#include "standard_input.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <new>
 
 namespace {
+
+// Exit statuses besides 0 (a completed run) and 1 (the input ended before
+// three answers were accepted, or standard output could not be written).
+constexpr int kInputUnreadable = 2;
+constexpr int kOutOfMemory = 3;
 
 // Differences of readings are taken modulo 2^64 and read as signed, so a
 // counter that went back gives a negative count.
@@ -27,9 +35,7 @@ bool output_failed()
     return std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout;
 }
 
-}  // namespace
-
-int main()
+int run_program(const StandardInput& input)
 {
     // The measured span starts here and includes the calibration second and
     // the dialogue.
@@ -42,6 +48,11 @@ int main()
     BigInt n3;
     if (!ask_inputs(std::cin, std::cout, n1, n2, n3)) {
         output_failed();
+        if (std::cin.bad()) {
+            std::fprintf(stderr, "factpow: cannot read standard input: %s\n",
+                         std::strerror(input.read_error()));
+            return kInputUnreadable;
+        }
         return 1;
     }
 
@@ -54,4 +65,20 @@ int main()
     console::end_line(std::cout);
     write_report(minutes, elapsed);
     return output_failed() ? 1 : 0;
+}
+
+}  // namespace
+
+int main()
+{
+    static StandardInput input;
+    std::cin.rdbuf(&input);
+    try {
+        return run_program(input);
+    } catch (const std::bad_alloc&) {
+        // Whatever was written stays in order before the message.
+        std::cout.flush();
+        std::fputs("factpow: out of memory\n", stderr);
+        return kOutOfMemory;
+    }
 }

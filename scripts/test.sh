@@ -22,11 +22,18 @@ jobs=$(nproc)
 
 # Each stage's header says how long the run has taken so far.
 stage() { printf '\n=== %s (at %d s)\n' "$*" "$SECONDS"; }
+# kernel_sets PRESET: the line in which the product tests of that build say
+# which kernel sets they ran on this processor and which they skipped.
+kernel_sets() {
+    ctest --preset "$1" -R '^Products\.SignAndZeroRulesOnEveryPath$' -V | tr -d '\r' |
+        grep -o 'kernel sets run:.*'
+}
 
 stage "unit and end-to-end tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+kernel_sets release
 
 stage "the installed library used by another project"
 prefix=$(mktemp -d)
@@ -79,6 +86,7 @@ if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/nul
     cmake --preset windows >/dev/null
     cmake --build --preset windows -j "$jobs"
     ctest --preset windows -j "$jobs"
+    kernel_sets windows
     bash tests/package/windows_zip.sh build-windows
 else
     echo "SKIPPED: the Windows stage needs g++-mingw-w64-i686 and wine (bash .ci/run installs them)"
@@ -92,6 +100,7 @@ if command -v aarch64-linux-gnu-g++ >/dev/null &&
     cmake --preset arm64 >/dev/null
     cmake --build --preset arm64 -j "$jobs"
     ctest --preset arm64 -j "$jobs"
+    kernel_sets arm64
     echo "the ARM64 stage took $((SECONDS - started)) s"
 else
     echo "SKIPPED: the ARM64 stage needs g++-aarch64-linux-gnu and qemu-user (bash .ci/run installs them)"

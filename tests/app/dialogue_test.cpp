@@ -1,8 +1,12 @@
 #include "bigint_probe.h"
 #include "console.h"
 #include "dialogue.h"
+#include "random_operands.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <streambuf>
 
 namespace {
 
@@ -110,6 +114,91 @@ TEST(Dialogue, EndOfInputEndsWithTheErrorMessage)
         const Outcome o = talk(c.input);
         EXPECT_FALSE(o.accepted) << c.input;
         EXPECT_EQ(o.written, c.written) << c.input;
+    }
+}
+
+// The rule the third answer has always been judged by: the token parsed
+// whole as decimal text, then not negative, not zero, below 10^12.
+bool accepted_by_parse(const std::string& token)
+{
+    BigInt n3, zero, bound;
+    zero.assign(0);
+    bound.parse("1000000000000", false);
+    return n3.parse(token, false) && !n3.is_negative() && !(n3 == zero)
+        && bound.greater_magnitude(n3, false);
+}
+
+TEST(Dialogue, ThirdAnswerJudgedAsItsWholeTextWouldBe)
+{
+    std::vector<std::string> tokens = {
+        "1", "999999999999", "0999999999999", "1000000000000", "9999999999999", "0", "000",
+        "-0", "-", "--5", "-5", "5-", "+7", "7a", "1,000", "0x10", std::string(13, '0') + "42",
+        std::string(40, '0') + "100000000000", std::string(40, '0') + "1000000000000",
+        std::string("12\0" "3", 4), "\xa6\x72", "000000000000", "00000000000000001",
+    };
+    // Random tokens over digits (mostly zeros, for lengths about the bound),
+    // a sign and a letter.
+    std::mt19937_64 engine(test_seed());
+    const char alphabet[] = "000000123456789-a";
+    for (int i = 0; i < 2000; ++i) {
+        std::string t(std::uniform_int_distribution<std::size_t>(1, 30)(engine), '0');
+        for (char& c : t)
+            c = alphabet[std::uniform_int_distribution<std::size_t>(0, sizeof alphabet - 2)(engine)];
+        tokens.push_back(t);
+    }
+    for (const std::string& t : tokens) {
+        const Outcome o = talk("2 2 " + t + " 5");
+        ASSERT_TRUE(o.accepted) << "seed " << test_seed() << ", token " << t;
+        const bool accepted = accepted_by_parse(t);
+        EXPECT_EQ(o.written, accepted ? P1 + P2 + P3 : P1 + P2 + P3 + E + P3)
+            << "seed " << test_seed() << ", token " << t;
+        if (accepted) {
+            EXPECT_EQ(o.n3, decimal(from_decimal(t))) << t;
+        }
+    }
+}
+
+// Gives `text`, then fails every further read, as a read error does.
+class FailingAfter : public std::streambuf {
+public:
+    explicit FailingAfter(std::string text) : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read failed"); }
+
+private:
+    std::string text_;
+};
+
+TEST(Dialogue, FailedReadIsNotTheEndOfInput)
+{
+    // Where the read fails: at each answer, inside an int, inside a token of
+    // n3, and after a token of n3 was refused early.
+    const struct {
+        const char* input;
+        std::string written;
+    } cases[] = {
+        {"", P1},
+        {"5 ", P1 + P2},
+        {"5 12", P1 + P2},
+        {"x", P1 + E},
+        {"5 2 ", P1 + P2 + P3},
+        {"5 2 123", P1 + P2 + P3},
+        {"5 2 9999999999999", P1 + P2 + P3 + E},
+        {"5 2 -", P1 + P2 + P3 + E},
+    };
+    for (const auto& c : cases) {
+        FailingAfter buffer(c.input);
+        std::istream in(&buffer);
+        std::ostringstream out;
+        int n1, n2;
+        BigInt n3;
+        EXPECT_FALSE(ask_inputs(in, out, n1, n2, n3)) << c.input;
+        EXPECT_TRUE(in.bad()) << c.input;
+        EXPECT_EQ(out.str(), c.written) << c.input;
     }
 }
 

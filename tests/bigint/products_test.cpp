@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -83,6 +85,25 @@ const char* isa_name(Isa isa)
 {
     return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
 }
+
+// Before the tests run, one line saying which kernel sets this build and
+// processor run, so which of them the tests below cover and which they skip:
+// on a processor without a set its kernels go untested, and this line, not a
+// failure, is what shows it.
+class KernelSetsLine : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        std::string ran, skipped;
+        for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512})
+            (detail::isa_available(isa) ? ran : skipped) += std::string(" ") + isa_name(isa);
+        std::printf("kernel sets run:%s; skipped:%s\n", ran.c_str(),
+                    skipped.empty() ? " none" : skipped.c_str());
+        std::fflush(stdout);
+    }
+};
+::testing::Environment* const kernel_sets_line =
+    ::testing::AddGlobalTestEnvironment(new KernelSetsLine);
 
 // Every path but the reference, on every kernel set this processor runs.
 std::vector<Path> paths()

@@ -58,12 +58,28 @@ case_ binary '\x01\xff\x80 \0000 7 7 7' "$P1$E$P1$E$P1$P2$P3. . . "$'\n6\n' 0 ye
 { printf '5 2 '; head -c 4000000 /dev/zero | tr '\0' '9'; printf ' '; head -c 3000000 /dev/zero | tr '\0' '0'; printf '42\n'; } >"$work/huge_token.in"
 run_case huge_token - "$P1$P2$P3$E$P3. . "$'\n34\n' 0 yes
 
-# Standard input closed, and standard output on a full device.
-names+=(stdin_closed)
-printf '%s' "$P1$E" >"$work/stdin_closed.want"
-echo "1 no" >"$work/stdin_closed.meta"
-( "${runner[@]}" "$bin" <&- >"$work/stdin_closed.out" 2>"$work/stdin_closed.err"
-  echo $? >"$work/stdin_closed.rc" ) &
+# Standard input that cannot be read (closed; natively also a directory): a
+# failed read, not the end of input, so no error reply but one line on
+# standard error and status 2.
+unreadable='^factpow: cannot read standard input: .+$'
+# unreadable_case NAME [PATH]: standard input from PATH, or closed.
+unreadable_case() {
+    local name=$1
+    names+=("$name")
+    printf '%s' "$P1" >"$work/$name.want"
+    echo "2 no" >"$work/$name.meta"
+    printf '%s' "$unreadable" >"$work/$name.errwant"
+    (
+        if [ $# = 2 ]; then exec <"$2"; else exec <&-; fi
+        "${runner[@]}" "$bin" >"$work/$name.out" 2>"$work/$name.err"
+        echo $? >"$work/$name.rc"
+    ) &
+}
+unreadable_case stdin_closed
+if [ ${#runner[@]} = 0 ]; then
+    unreadable_case stdin_directory /
+fi
+# Standard output on a full device.
 full_rc=unset
 if [ -w /dev/full ]; then
     ( printf '5 2 7\n' | "${runner[@]}" "$bin" >/dev/full 2>/dev/null; echo $? >"$work/full.rc" ) &
@@ -90,7 +106,13 @@ for name in "${names[@]}"; do
         cmp -s "$out" "$work/$name.want" || problem="output differs"
     fi
     [ "$got_rc" = "$want_rc" ] || problem="$problem; exit status $got_rc, expected $want_rc"
-    [ -s "$work/$name.err" ] && problem="$problem; wrote to standard error"
+    if [ -f "$work/$name.errwant" ]; then
+        [[ "$(cat "$work/$name.err")" =~ $(cat "$work/$name.errwant") ]] &&
+            [ "$(wc -l <"$work/$name.err")" = 1 ] ||
+            problem="$problem; standard error is '$(cat "$work/$name.err")'"
+    elif [ -s "$work/$name.err" ]; then
+        problem="$problem; wrote to standard error"
+    fi
     if [ -z "$problem" ]; then
         passed=$((passed + 1))
     else
