@@ -1,4 +1,4 @@
-// Twiddle tables, the portable (scalar) kernels that every vector kernel is
+// Twiddle tables, the portable C++ kernels that every vector kernel is
 // tested against, and the choice of kernels.
 #include "ntt.h"
 
@@ -11,8 +11,10 @@ namespace bigint_detail::ntt {
 
 const Kernels* avx2_kernels(std::uint32_t prime);    // avx2.cpp; null where unavailable
 const Kernels* avx512_kernels(std::uint32_t prime);  // avx512.cpp; null where unavailable
+const Kernels* sse2_kernels(std::uint32_t prime);    // sse2.cpp; null where unavailable
 JoinKernel avx2_join();    // null where unavailable
 JoinKernel avx512_join();  // null where unavailable
+JoinKernel sse2_join();    // null where unavailable
 
 namespace {
 
@@ -281,6 +283,8 @@ JoinKernel join_kernel(Isa isa)
     case Isa::avx2:
         return avx2_join();
     case Isa::scalar:
+        if (const JoinKernel j = sse2_join())
+            return j;
         break;
     }
     return join_scalar;
@@ -289,16 +293,24 @@ JoinKernel join_kernel(Isa isa)
 const Kernels& kernels_of(Isa isa, std::uint32_t prime)
 {
     assert(isa_available(isa) && "kernels this processor runs");
-    const bool a = is_prime_a(prime);
     switch (isa) {
     case Isa::avx512:
         return *avx512_kernels(prime);
     case Isa::avx2:
         return *avx2_kernels(prime);
     case Isa::scalar:
+        if (const Kernels* k = sse2_kernels(prime))
+            return *k;
         break;
     }
-    return a ? Scalar<kPrimeA>::kKernels : Scalar<kPrimeB>::kKernels;
+    return portable_kernels(prime);
 }
+
+const Kernels& portable_kernels(std::uint32_t prime)
+{
+    return is_prime_a(prime) ? Scalar<kPrimeA>::kKernels : Scalar<kPrimeB>::kKernels;
+}
+
+JoinKernel portable_join() { return join_scalar; }
 
 }  // namespace bigint_detail::ntt

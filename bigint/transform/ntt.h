@@ -110,8 +110,8 @@ Roots twiddles(std::uint32_t prime, int log);
 // R / N = 2^(32 - k), and 2 is a square mod p since p = 1 mod 8.
 std::uint32_t entry_factor(std::uint32_t prime, int log);
 
-// The kernels of one prime, in a scalar form and, where the processor has
-// them, in AVX2 or AVX-512. Every kernel takes 2^log points.
+// The kernels of one prime, in a portable C++ form and, where the processor
+// has them, in SSE2, AVX2 or AVX-512. Every kernel takes 2^log points.
 // forward_points: the forward transform of the points a[0, count), below 2p,
 // and zeros above; a[count, 2^log) need not hold anything (it is written).
 // convolve_points: the same forward transform, then the pointwise product
@@ -138,8 +138,12 @@ struct Kernels {
     void (*scale)(std::uint32_t* a, std::size_t count, std::uint32_t w, std::uint32_t wq);
 };
 
-// The kernels for `prime` of `isa`, which must be available.
+// The kernels for `prime` of `isa`, which must be available. The portable
+// set (Isa::scalar) takes the SSE2 kernels on x86 processors that have SSE2
+// (sse2.cpp), and the portable C++ kernels elsewhere.
 const Kernels& kernels_of(Isa isa, std::uint32_t prime);
+// The portable C++ kernels, the reference of every vector kernel.
+const Kernels& portable_kernels(std::uint32_t prime);
 inline const Kernels& kernels(std::uint32_t prime) { return kernels_of(chosen_isa(), prime); }
 
 // The Chinese remainder theorem for two inverses' outputs (entries in
@@ -152,6 +156,7 @@ using JoinKernel = void (*)(const std::uint32_t* res_a, const std::uint32_t* res
                             std::size_t size, std::size_t first, std::size_t count,
                             std::uint64_t* out);
 JoinKernel join_kernel(Isa isa);
+JoinKernel portable_join();  // the portable C++ one, the reference
 inline JoinKernel join() { return join_kernel(chosen_isa()); }
 // A^-1 mod B, times R mod B: a Montgomery product with it multiplies by A^-1.
 inline constexpr std::uint32_t kInverseAR = [] {

@@ -469,6 +469,53 @@ TEST(Products, InverseUndoesForward)
     }
 }
 
+// Every kernel set's transforms (the portable set's are SSE2 on x86) against
+// the portable C++ kernels, residue for residue modulo p: forward points and
+// convolutions with and without a zero upper half, products and squares, at
+// lengths below a register pair, inside one cache block and past it.
+TEST(Products, KernelsAgreeWithThePortableOnes)
+{
+    RandomOperands rnd(test_seed() + 60);
+    for (const std::uint32_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
+        const detail::ntt::Kernels& ref = detail::ntt::portable_kernels(p);
+        for (int log : {3, 6, 15}) {
+            const std::size_t n = std::size_t{1} << log;
+            const detail::ntt::Roots roots = detail::ntt::twiddles(p, log);
+            std::vector<std::uint32_t> a(n), b(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                a[i] = static_cast<std::uint32_t>(rnd.length(0, 2 * p - 1));
+                b[i] = static_cast<std::uint32_t>(rnd.length(0, 2 * p - 1));
+            }
+            for (const std::size_t count : {n / 2, n - 1}) {
+                std::vector<std::uint32_t> fb = b, want_f = a, want_c = a, want_s = a;
+                ref.forward_points(fb.data(), log, roots, count);
+                ref.forward_points(want_f.data(), log, roots, count);
+                ref.convolve_points(want_c.data(), log, roots, count, fb.data());
+                ref.convolve_points(want_s.data(), log, roots, count, nullptr);
+                for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+                    if (!detail::isa_available(isa))
+                        continue;
+                    const detail::ntt::Kernels& k = detail::ntt::kernels_of(isa, p);
+                    std::vector<std::uint32_t> f = a, c = a, sq = a;
+                    k.forward_points(f.data(), log, roots, count);
+                    k.convolve_points(c.data(), log, roots, count, fb.data());
+                    k.convolve_points(sq.data(), log, roots, count, nullptr);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const auto at = [&](const char* what) {
+                            return std::string(isa_name(isa)) + ", " + std::to_string(p) + ", 2^"
+                                   + std::to_string(log) + ", count " + std::to_string(count)
+                                   + ", " + what + " entry " + std::to_string(i);
+                        };
+                        ASSERT_EQ(f[i] % p, want_f[i] % p) << at("forward");
+                        ASSERT_EQ(c[i] % p, want_c[i] % p) << at("product");
+                        ASSERT_EQ(sq[i] % p, want_s[i] % p) << at("square");
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Points enter scaled by T with T^2 N = R (mod p), so that the inverse needs
 // no scaling: for both primes and every transform length they allow.
 TEST(Products, EntryFactorSquaresToRadixOverLength)
