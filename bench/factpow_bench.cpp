@@ -457,6 +457,12 @@ public:
             const double gmp = twin(name, at, "Gmp"), cpp = twin(name, at, "CppInt");
             if (gmp <= 0)
                 continue;
+            // A second GMP twin, its other base (hexadecimal text beside GMP's
+            // decimal conversion of the same value), gets a row of its own.
+            const double other_base = twin(name, at, "GmpDecimal");
+            if (other_base > 0)
+                std::printf("%-30s %11.4f %11.4f %11s %9.3f %9s\n", (name + " dec").c_str(), ours,
+                            other_base, "-", ours / other_base, "-");
             if (cpp > 0)
                 std::printf("%-30s %11.4f %11.4f %11.4f %9.3f %9.3f\n", name.c_str(), ours, gmp,
                             cpp, ours / gmp, cpp / gmp);

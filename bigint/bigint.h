@@ -71,6 +71,8 @@ struct CellAllocator {
 
 using Cells = std::vector<std::int32_t, CellAllocator<std::int32_t>>;
 
+struct HexText;  // hexadecimal text by divide and conquer (hex_text.h)
+
 }  // namespace bigint_detail
 
 class BigInt {
@@ -145,6 +147,7 @@ private:
 
     // Tests reach the cells through this peer to build non-normal sequences.
     friend struct BigIntProbe;
+    friend struct bigint_detail::HexText;
 
     bool negative = false;       // meaningless while unset
     bigint_detail::Cells digits;  // decimal digits, least significant first

@@ -1,16 +1,62 @@
-// Hexadecimal text. The value stays in decimal cells, so both directions are
-// quadratic: reading multiplies by 16 and adds once per character, writing
-// divides by 16 once per digit written. Nothing time-critical uses this base.
+// Hexadecimal text: the choice between divide and conquer (hex_read.cpp,
+// hex_write.cpp) and the per-digit methods below, which are the reference
+// the tests compare it against. The value stays in decimal cells, so the
+// per-digit methods are quadratic: reading multiplies by 16 and adds once
+// per character, writing divides by 16 once per digit written.
 #include "bigint.h"
+#include "hex_text.h"
 #include "text_digits.h"
+#include "tuning.h"
 
 #include <ostream>
 #include <string>
+#include <vector>
+
+namespace bigint_detail {
+
+// Leaves, in hexadecimal digits. Measured with bench/ (BM_HexLeaf*: 10^5
+// decimal digits through every leaf length, AVX-512), see the figures at
+// hex_read_leaf and hex_write_leaf in README.md.
+std::size_t hex_read_leaf = 256;
+std::size_t hex_write_leaf = 256;
+bool hex_reference = false;
+
+std::vector<BigInt> HexText::powers(std::int32_t base, std::size_t e, std::size_t k,
+                                    std::size_t leaf)
+{
+    std::vector<BigInt> p;
+    if (k <= leaf)
+        return p;
+    std::size_t top = 0;
+    split_length(k, leaf, top);
+    p.resize(top + 1);
+    // base^e by squaring, then each power the square of the one below.
+    BigInt square;
+    p[0].assign(1);
+    square.assign(base);
+    for (; e != 0; e /= 2) {
+        if (e % 2 != 0)
+            p[0] *= square;
+        if (e > 1)
+            square *= square;
+    }
+    for (std::size_t i = 1; i <= top; ++i) {
+        p[i] = p[i - 1];
+        p[i] *= p[i];
+    }
+    return p;
+}
+
+}  // namespace bigint_detail
 
 // Horner's rule over text[start..]; the characters have been checked. The
 // flag, already set from the text, is left alone.
 void BigInt::parse_hex_digits(const std::string& text, std::size_t start)
 {
+    if (!bigint_detail::hex_reference) {
+        bigint_detail::HexText::read(*this, text.data() + start, text.size() - start);
+        return;
+    }
     BigInt value;
     value.assign(0);
     BigInt sixteen;
@@ -26,6 +72,11 @@ void BigInt::parse_hex_digits(const std::string& text, std::size_t start)
 
 void BigInt::print_hex(std::ostream& stream) const
 {
+    if (!bigint_detail::hex_reference) {
+        const std::string written = bigint_detail::HexText::write(*this);
+        stream.write(written.data(), static_cast<std::streamsize>(written.size()));
+        return;
+    }
     BigInt work;
     work = *this;
     BigInt sixteen;

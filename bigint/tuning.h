@@ -32,6 +32,15 @@ extern int packed_digits_cap;
 // that fit in 64 bits (divide.cpp); off, every division is the long one.
 extern bool short_division;
 
+// Hexadecimal text (hex_read.cpp, hex_write.cpp): a piece of at most this
+// many hexadecimal digits is converted through machine words; a longer one is
+// split in two at a power 16^(leaf 2^i). With hex_reference set, both
+// directions take the per-digit methods of hex.cpp instead (Horner's rule
+// reading, one division by 16 per digit writing), which tests compare against.
+extern std::size_t hex_read_leaf;
+extern std::size_t hex_write_leaf;
+extern bool hex_reference;
+
 }  // namespace bigint_detail
 
 #endif  // BIGINT_TUNING_H

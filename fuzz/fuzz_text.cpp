@@ -1,6 +1,10 @@
 // Decimal and hexadecimal parse, then print: a refused text leaves the value
-// as it was, an accepted one prints back in canonical form.
+// as it was, an accepted one prints back in canonical form. Hexadecimal text
+// goes through leaves of 1 to 16 digits, chosen by the first byte, so short
+// inputs reach every split of the divide and conquer, and its value is
+// checked against the per-digit method.
 #include "bigint.h"
+#include "tuning.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const bool hex = (data[0] & 1) != 0;
+    bigint_detail::hex_read_leaf = 1 + (data[0] >> 1 & 7) * 2;
+    bigint_detail::hex_write_leaf = 1 + (data[0] >> 4);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (hex && text.size() > 600)
-        return 0;  // the hexadecimal base is quadratic; long texts only slow the search
     BigInt x;
     x.assign(-12345);
     const bool ok = x.parse(text, hex);
@@ -71,5 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(out.str() == canonical(text, hex));
     BigInt y;
     check(y.parse(out.str(), hex) && y == x);
+    if (hex) {
+        bigint_detail::hex_reference = true;
+        BigInt z;
+        check(z.parse(text, true) && z == x);
+        bigint_detail::hex_reference = false;
+    }
     return 0;
 }

@@ -3,7 +3,9 @@
 // GMP (having one zero) does not know. FACTPOW_SEED changes the seed.
 #include "bigint_probe.h"
 #include "random_operands.h"
+#include "isa.h"
 #include "transform/packed.h"
+#include "tuning.h"
 
 #include <gmp.h>
 #include <gtest/gtest.h>
@@ -177,6 +179,26 @@ TEST_F(Differential, DivisionAndModulo)
     }
 }
 
+namespace {
+
+// Hexadecimal text of x checked against GMP's, and read back from lower
+// case with leading zeros to the same value and flag.
+void expect_hexadecimal(const BigInt& x, const Mpz& mx, const std::string& what)
+{
+    const std::string sign = x.is_negative() ? "-" : "";
+    const std::string hex = hexadecimal(x);
+    EXPECT_EQ(hex, sign + mx.magnitude(16)) << what;
+    std::string lower = hex;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lower.insert(x.is_negative() ? 1 : 0, "000");
+    BigInt y;
+    ASSERT_TRUE(y.parse(lower, true));
+    EXPECT_TRUE(y == x) << what << ": " << lower.substr(0, 40);
+}
+
+}  // namespace
+
 TEST_F(Differential, DecimalAndHexadecimalText)
 {
     SCOPED_TRACE(trace());
@@ -187,19 +209,50 @@ TEST_F(Differential, DecimalAndHexadecimalText)
         const Mpz mx(text);
         const std::string sign = x.is_negative() ? "-" : "";
         EXPECT_EQ(decimal(x), sign + mx.magnitude(10));
-        if (text.size() > 1500)
-            continue;  // the hexadecimal base is quadratic in decimal cells
-        const std::string hex = hexadecimal(x);
-        EXPECT_EQ(hex, sign + mx.magnitude(16));
-        // Lower case, leading zeros: read back to the same value and flag.
-        std::string lower = hex;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        lower.insert(x.is_negative() ? 1 : 0, "000");
-        BigInt y;
-        ASSERT_TRUE(y.parse(lower, true));
-        EXPECT_TRUE(y == x) << lower.substr(0, 40);
+        expect_hexadecimal(x, mx, text.substr(0, 40));
     }
+}
+
+// Leaves of a few digits, so that short values pass many splits, and the
+// default leaves on every kernel set at lengths that reach the transforms.
+TEST_F(Differential, HexadecimalTextThroughEverySplit)
+{
+    SCOPED_TRACE(trace());
+    namespace detail = bigint_detail;
+    RandomOperands rnd(seed_ + 4);
+    const std::size_t read_leaf = detail::hex_read_leaf, write_leaf = detail::hex_write_leaf;
+    for (const std::size_t leaf : {1, 5, 8, 64}) {
+        detail::hex_read_leaf = detail::hex_write_leaf = leaf;
+        for (int k = 0; k < 40; ++k) {
+            const std::string text = operand(rnd, 6000);
+            expect_hexadecimal(from_decimal(text), Mpz(text), "leaf " + std::to_string(leaf));
+        }
+    }
+    detail::hex_read_leaf = read_leaf;
+    detail::hex_write_leaf = write_leaf;
+    const detail::Isa* const forced = detail::forced_isa;
+    for (const detail::Isa isa : {detail::Isa::scalar, detail::Isa::avx2, detail::Isa::avx512}) {
+        if (!detail::isa_available(isa))
+            continue;
+        detail::forced_isa = &isa;
+        const std::string text = rnd.signed_text(60000);
+        expect_hexadecimal(from_decimal(text), Mpz(text),
+                           "kernels " + std::to_string(static_cast<int>(isa)));
+    }
+    detail::forced_isa = forced;
+}
+
+// A round trip of 10^6 decimal digits, in the optimised build only: it is
+// long for the sanitizers.
+TEST_F(Differential, HexadecimalRoundTripOfAMillionDigits)
+{
+#ifndef NDEBUG
+    GTEST_SKIP() << "the optimised build runs it";
+#endif
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(seed_ + 5);
+    const std::string text = rnd.digits(1000000);
+    expect_hexadecimal(from_decimal(text), Mpz(text), "10^6 digits");
 }
 
 // The longest single transform the primes allow, 2^23 points: operands of

@@ -1,6 +1,13 @@
 #include "bigint_probe.h"
+#include "random_operands.h"
+#include "tuning.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
 
 TEST(HexParse, AcceptsMixedCaseAndLeadingZeros)
 {
@@ -56,4 +63,141 @@ TEST(HexPrint, LowerCaseReadsBackInUpperCase)
     BigInt x;
     ASSERT_TRUE(x.parse("-deadbeefcafe0123456789abcdef", true));
     EXPECT_EQ(hexadecimal(x), "-DEADBEEFCAFE0123456789ABCDEF");
+}
+
+// --- Divide and conquer against the per-digit methods ------------------------
+
+namespace {
+
+namespace detail = bigint_detail;
+
+// Sets the leaves of both directions (or the per-digit methods) for one scope.
+class HexSwitches {
+public:
+    HexSwitches(std::size_t read_leaf, std::size_t write_leaf, bool reference)
+        : read_(detail::hex_read_leaf), write_(detail::hex_write_leaf),
+          reference_(detail::hex_reference)
+    {
+        detail::hex_read_leaf = read_leaf;
+        detail::hex_write_leaf = write_leaf;
+        detail::hex_reference = reference;
+    }
+    ~HexSwitches()
+    {
+        detail::hex_read_leaf = read_;
+        detail::hex_write_leaf = write_;
+        detail::hex_reference = reference_;
+    }
+    HexSwitches(const HexSwitches&) = delete;
+    HexSwitches& operator=(const HexSwitches&) = delete;
+
+private:
+    std::size_t read_, write_;
+    bool reference_;
+};
+
+// n hexadecimal digits, mixed case; a third of them long runs of 0 and F,
+// which make inner pieces of zeros and quotient estimates one below.
+std::string random_hex(std::mt19937_64& engine, std::size_t n)
+{
+    static constexpr char kDigits[] = "0123456789abcdefABCDEF";
+    std::string s(n, '0');
+    const bool runs = engine() % 3 == 0;
+    bool zeros = true;
+    for (char& c : s) {
+        if (runs) {
+            if (engine() % 12 == 0)
+                zeros = !zeros;
+            c = zeros ? '0' : (engine() % 2 == 0 ? 'f' : 'F');
+        } else {
+            c = kDigits[engine() % 22];
+        }
+    }
+    return s;
+}
+
+// The value of text by the per-digit method, and its written text.
+BigInt reference_value(const std::string& text)
+{
+    HexSwitches reference(1, 1, true);
+    BigInt x;
+    EXPECT_TRUE(x.parse(text, true)) << text;
+    return x;
+}
+
+std::string reference_text(const BigInt& x)
+{
+    HexSwitches reference(1, 1, true);
+    return hexadecimal(x);
+}
+
+// Lengths on both sides of every split of a leaf: leaf 2^i - 1, leaf 2^i and
+// leaf 2^i + 1 up to `longest`, and a few at random.
+std::vector<std::size_t> lengths_around(std::size_t leaf, std::size_t longest,
+                                        std::mt19937_64& engine)
+{
+    std::vector<std::size_t> n;
+    for (std::size_t s = leaf; s <= longest; s *= 2)
+        for (std::size_t d : {s - 1, s, s + 1})
+            if (d > 0)
+                n.push_back(d);
+    for (int k = 0; k < 6; ++k)
+        n.push_back(1 + engine() % longest);
+    return n;
+}
+
+}  // namespace
+
+TEST(HexPaths, DivideAndConquerAgreesWithThePerDigitMethods)
+{
+    std::mt19937_64 engine(test_seed());
+    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(test_seed()));
+    for (const std::size_t leaf : {std::size_t{1}, std::size_t{3}, std::size_t{8},
+                                   std::size_t{16}, detail::hex_read_leaf}) {
+        const std::size_t longest = leaf < 16 ? 300 : 4 * leaf + 40;
+        for (const std::size_t n : lengths_around(leaf, longest, engine)) {
+            std::string text = random_hex(engine, n);
+            if (engine() % 4 == 0)
+                text.insert(0, 1 + engine() % (2 * leaf), '0');
+            if (engine() % 2 == 0)
+                text.insert(0, "-");
+            const BigInt want = reference_value(text);
+            const std::string want_text = reference_text(want);
+            HexSwitches fast(leaf, leaf, false);
+            BigInt got;
+            ASSERT_TRUE(got.parse(text, true));
+            EXPECT_TRUE(got == want) << "leaf " << leaf << ", reading " << text;
+            EXPECT_EQ(hexadecimal(want), want_text) << "leaf " << leaf << ", writing " << text;
+        }
+    }
+}
+
+// Pieces that are all zeros or all F at every split: 16^n, 16^n - 1,
+// 16^n + 1, and F followed by zeros, by both methods.
+TEST(HexPaths, PowersOfSixteenAndTheirNeighbours)
+{
+    HexSwitches fast(4, 4, false);
+    for (const std::size_t n : {4, 5, 8, 16, 17, 63, 64, 65, 200}) {
+        const std::string texts[] = {"1" + std::string(n, '0'), std::string(n, 'F'),
+                                     "1" + std::string(n - 1, '0') + "1",
+                                     "F" + std::string(n, '0'), "-" + std::string(n, '0')};
+        for (const std::string& text : texts) {
+            BigInt x;
+            ASSERT_TRUE(x.parse(text, true));
+            EXPECT_TRUE(x == reference_value(text)) << text;
+            EXPECT_EQ(hexadecimal(x), text[0] == '-' ? "-0" : text) << text;
+        }
+    }
+}
+
+TEST(HexPaths, RefusedLongTextLeavesTheValueAsItWas)
+{
+    HexSwitches fast(8, 8, false);
+    std::mt19937_64 engine(test_seed() + 1);
+    const std::string body = random_hex(engine, 3000);
+    for (const std::string& text : {body + "g", "-" + body + "-", body + " ", "x" + body}) {
+        BigInt x = from_int(-77);
+        EXPECT_FALSE(x.parse(text, true));
+        EXPECT_EQ(decimal(x), "-77");
+    }
 }

@@ -1,0 +1,164 @@
+// Writing hexadecimal text by divide and conquer (hex_text.h): a piece of k
+// digits, x < 16^k, is q 16^s + r, written as q in k - s digits and r in s,
+// zero-padded. q = floor(x / 16^s) needs no general division: in decimal
+// cells 1 / 2^j = 5^j / 10^j, so q = floor(x 5^(4s) / 10^(4s)), a product and
+// a shift, and r = x - q 16^s. Each level costs two products of half the
+// piece, O(M(n) log n) in all, over the powers 16^(leaf 2^i) and
+// 5^(4 leaf 2^i), each squared once from the one below.
+#include "hex_text.h"
+#include "tuning.h"
+#include "word_digits.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bigint_detail {
+namespace {
+
+// The split of the pieces of one level: P = 16^s and F = 5^(4s), with
+// P F = 10^(4s), so that their digit counts add up to 4s + 1.
+struct Level {
+    std::size_t s;
+    BigInt sixteen_power;
+    BigInt five_power;
+};
+
+// The 32-bit words of the value of cells c[0, n), least significant first,
+// by Horner's rule from the top word of base 10^8: w = w 10^8 + d. A step's
+// carry, floor((b 10^8 + carry) / 2^32) for b < 2^32, stays below 10^8 + 1.
+void to_binary_words(const std::int32_t* c, std::size_t n, std::vector<std::uint32_t>& w)
+{
+    std::vector<std::uint32_t> dec((n + 7) / 8);
+    pack_words<8>(c, n, dec.data());
+    w.clear();
+    w.reserve(n / 9 + 2);
+    for (std::size_t j = dec.size(); j-- > 0;) {
+        std::uint64_t carry = dec[j];
+        for (std::uint32_t& b : w) {
+            const std::uint64_t v = std::uint64_t{b} * Decimal<8>::base + carry;
+            b = static_cast<std::uint32_t>(v);
+            carry = v >> 32;
+        }
+        if (carry != 0)
+            w.push_back(static_cast<std::uint32_t>(carry));
+    }
+}
+
+// A leaf: x < 16^k written in exactly k digits at out.
+void write_leaf(const BigInt& x, std::size_t k, char* out)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::vector<std::uint32_t> w;
+    const Cells& c = HexText::cells(x);
+    to_binary_words(c.data(), c.size(), w);
+    assert(w.size() <= (k + 7) / 8 && "the piece fits its digits");
+    for (std::size_t i = 0; i < k; ++i) {
+        const std::uint32_t word = i / 8 < w.size() ? w[i / 8] : 0;
+        out[k - 1 - i] = kDigits[(word >> (4 * (i % 8))) & 15];
+    }
+}
+
+// The cells [from, end) of x as a number of their own (x normal, so it has no
+// zero on top).
+void take_top(const BigInt& x, std::size_t from, BigInt& top)
+{
+    const Cells& c = HexText::cells(x);
+    HexText::cells(top).assign(c.begin() + static_cast<std::ptrdiff_t>(from), c.end());
+}
+
+// q = floor(x / 16^s) and r = x - q 16^s for a piece x < 16^(2s) with at
+// least as many digits as P = 16^s. With D digits of x and p of P,
+// q < 10^(D + 1 - p) = 10^Q, so the estimate keeps Q + g digits of each
+// factor: x without its a = p - 1 - g low cells and F = 5^(4s) (f = 4s + 1 - p
+// digits) without its b = f - Q - g. What they drop is below
+// 10^a F / 10^(4s) = 10^a / 16^s <= 10^-g and x 10^b / 10^(4s) <= 10^-g, so
+// with g = 2 the estimate floor(x_a F_b 10^(a + b - 4s)) is q or q - 1 (and
+// never above q, since both truncations round down), and one comparison of r
+// with P settles it.
+void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
+{
+    constexpr std::size_t g = 2;
+    const BigInt& power = level.sixteen_power;
+    const std::size_t d = HexText::cells(x).size();
+    const std::size_t p = HexText::cells(power).size();
+    const std::size_t f = HexText::cells(level.five_power).size();
+    assert(d >= p && d <= 2 * p && f == 4 * level.s + 1 - p && "x < 16^(2s) and P F = 10^(4s)");
+    const std::size_t digits_q = d + 1 - p;
+    const std::size_t a = p - 1 > g ? p - 1 - g : 0;
+    const std::size_t b = f > digits_q + g ? f - digits_q - g : 0;
+    take_top(x, a, q);
+    BigInt five;
+    take_top(level.five_power, b, five);
+    q *= five;
+    const std::size_t t = 4 * level.s - a - b;
+    Cells& qc = HexText::cells(q);
+    if (t >= qc.size())
+        qc.assign(1, 0);
+    else
+        qc.erase(qc.begin(), qc.begin() + static_cast<std::ptrdiff_t>(t));
+    BigInt qp;
+    qp = q;
+    qp *= power;
+    HexText::cells(r) = HexText::cells(x);  // r's flag is clear, whatever x's
+    const bool below = r.subtract_magnitude(qp);
+    assert(below && "the estimate is never above the quotient");
+    (void)below;
+    if (!power.greater_magnitude(r, false)) {
+        r.subtract_magnitude(power);
+        BigInt one;
+        one.assign(1);
+        q.add_magnitude(one);
+    }
+    assert(power.greater_magnitude(r, false) && "one correction at most");
+}
+
+// Writes x < 16^k in exactly k digits at out.
+void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Level>& levels,
+                 std::size_t leaf)
+{
+    if (k <= leaf) {
+        write_leaf(x, k, out);
+        return;
+    }
+    std::size_t i = 0;
+    const std::size_t s = split_length(k, leaf, i);
+    const Level& level = levels[i];
+    if (HexText::cells(x).size() < HexText::cells(level.sixteen_power).size()) {
+        std::fill(out, out + (k - s), '0');  // x < 10^(p - 1) < 16^s
+        write_piece(x, s, out + (k - s), levels, leaf);
+        return;
+    }
+    BigInt q, r;
+    split_piece(x, level, q, r);
+    write_piece(q, k - s, out, levels, leaf);
+    Cells().swap(HexText::cells(q));  // its cells are no longer needed below
+    write_piece(r, s, out + (k - s), levels, leaf);
+}
+
+}  // namespace
+
+std::string HexText::write(const BigInt& x)
+{
+    const Cells& c = x.digits;
+    // x < 10^D <= 16^k for k >= D log_16(10) = 0.8305 D; 5D / 6 is more.
+    const std::size_t k = c.size() - c.size() / 6 + 1;
+    const std::size_t leaf = hex_write_leaf;
+    assert(leaf > 0 && "a leaf holds at least one digit");
+    std::vector<BigInt> sixteen = powers(16, leaf, k, leaf);
+    std::vector<BigInt> five = powers(5, 4 * leaf, k, leaf);
+    std::vector<Level> levels;
+    levels.reserve(sixteen.size());
+    for (std::size_t i = 0; i < sixteen.size(); ++i)
+        levels.push_back(Level{leaf << i, std::move(sixteen[i]), std::move(five[i])});
+    std::string text(k, '0');
+    write_piece(x, k, text.data(), levels, leaf);
+    const std::size_t first = std::min(text.find_first_not_of('0'), k - 1);
+    return text.substr(first);
+}
+
+}  // namespace bigint_detail
