@@ -7,6 +7,7 @@
 #include "tuning.h"
 #include "word_digits.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -15,47 +16,37 @@
 namespace bigint_detail {
 namespace {
 
-// x's cells (flag untouched) become the value of the 32-bit words w[0, n),
-// least significant first, by Horner's rule in base 10^8 from the top word:
-// dec = dec 2^32 + w[j]. A step's carry stays below 2^32, since
-// v = d 2^32 + carry <= (10^8 - 1) 2^32 + 2^32 - 1 gives floor(v / 10^8)
-// < 2^32; so v fits 64 bits and its division by 10^8 is a multiplication
-// (Decimal<8>), no 64-bit division helper on 32-bit targets.
-void from_binary_words(const std::uint32_t* w, std::size_t n, BigInt& x)
+// 2^(16 j), j < rows, in base 10^8 words.
+const WordPowers& chunk_powers(std::size_t rows)
 {
-    std::vector<std::uint32_t> dec;  // base 10^8, least significant first
-    dec.reserve(n * 32 / 26 + 2);    // 2^32 < 10^(8 * 32 / 26.5)
-    for (std::size_t j = n; j-- > 0;) {
-        std::uint64_t carry = w[j];
-        for (std::uint32_t& d : dec) {
-            const std::uint64_t v = std::uint64_t{d} << 32 | carry;
-            const std::uint64_t q = Decimal<8>::divide(v);
-            d = static_cast<std::uint32_t>(v - q * Decimal<8>::base);
-            carry = q;
-        }
-        for (auto top = static_cast<std::uint32_t>(carry); top != 0; top /= Decimal<8>::base)
-            dec.push_back(top % Decimal<8>::base);
-    }
-    Cells& cells = HexText::cells(x);
-    if (dec.empty()) {
-        cells.assign(1, 0);
-        return;
-    }
-    cells.resize(8 * dec.size());
-    put_words<8>(cells.data(), dec.data(), dec.size());
-    while (cells.back() == 0)  // the top word has at least one nonzero digit
-        cells.pop_back();
+    thread_local WordPowers powers;
+    powers.grow(1u << 16, rows, [](std::uint64_t v, std::uint64_t& carry) {
+        carry = Decimal<8>::divide(v);
+        return static_cast<std::uint32_t>(v - carry * Decimal<8>::base);
+    });
+    return powers;
 }
 
-// A leaf: eight digits a word, the last character the lowest nibble.
-void read_leaf(const char* text, std::size_t k, BigInt& x)
+// A leaf of k digits: four digits a 16-bit chunk, the last character the
+// lowest nibble; the chunks times the powers 2^(16 j) in base 10^8 words,
+// carried into cells. The value is below 2^16 times the last power, so it has
+// at most one word more.
+void read_leaf(const char* text, std::size_t k, const WordPowers& powers, BigInt& x)
 {
-    std::vector<std::uint32_t> w((k + 7) / 8, 0);
+    const std::size_t n = (k + 3) / 4;
+    std::vector<std::uint32_t> chunks(n, 0);
     for (std::size_t i = 0; i < k; ++i) {
         const auto nibble = static_cast<std::uint32_t>(digit_value(text[k - 1 - i], true));
-        w[i / 8] |= nibble << (4 * (i % 8));
+        chunks[i / 4] |= nibble << (4 * (i % 4));
     }
-    from_binary_words(w.data(), w.size(), x);
+    const std::size_t width = powers.width(n);
+    std::vector<std::uint64_t> columns(width);
+    powers.combine(chunks.data(), n, columns.data());
+    Cells& cells = HexText::cells(x);
+    cells.resize(8 * (width + 1));
+    carry_columns<8>(columns.data(), width, cells.data(), cells.size());
+    while (cells.size() > 1 && cells.back() == 0)
+        cells.pop_back();
 }
 
 bool is_zero(const BigInt& x)
@@ -67,17 +58,17 @@ bool is_zero(const BigInt& x)
 // x's cells become the value of the k digits at text; powers[i] is
 // 16^(leaf 2^i) up to the level that k splits at.
 void read_piece(const char* text, std::size_t k, const std::vector<BigInt>& powers,
-                std::size_t leaf, BigInt& x)
+                const WordPowers& chunk_rows, std::size_t leaf, BigInt& x)
 {
     if (k <= leaf) {
-        read_leaf(text, k, x);
+        read_leaf(text, k, chunk_rows, x);
         return;
     }
     std::size_t level = 0;
     const std::size_t s = split_length(k, leaf, level);
     BigInt low;
-    read_piece(text + (k - s), s, powers, leaf, low);
-    read_piece(text, k - s, powers, leaf, x);
+    read_piece(text + (k - s), s, powers, chunk_rows, leaf, low);
+    read_piece(text, k - s, powers, chunk_rows, leaf, x);
     if (is_zero(x)) {  // leading zeros of an inner piece
         HexText::cells(x).swap(HexText::cells(low));
         return;
@@ -96,7 +87,7 @@ void HexText::read(BigInt& x, const char* text, std::size_t k)
     const std::size_t leaf = hex_read_leaf;
     assert(leaf > 0 && "a leaf holds at least one digit");
     const std::vector<BigInt> powers = HexText::powers(16, leaf, k, leaf);
-    read_piece(text, k, powers, leaf, x);
+    read_piece(text, k, powers, chunk_powers((std::min(k, leaf) + 3) / 4), leaf, x);
 }
 
 }  // namespace bigint_detail

@@ -13,6 +13,7 @@
 
 #include "bigint.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,64 @@ struct HexText {
 
     static Cells& cells(BigInt& x) { return x.digits; }
     static const Cells& cells(const BigInt& x) { return x.digits; }
+};
+
+// The powers m^j, j < rows, of a multiplier m in the words of another base
+// (m = 2^16 in base 10^8 words when reading, m = 10^8 in 16-bit words when
+// writing), so that a leaf of coefficients c[j] in base m is
+// sum c[j] row_j: column sums of independent products, which vectorize,
+// and one carry pass in the other base after. Of a coefficient and a word
+// one is below 2^16 and the other below 10^8, so each product is below 2^43
+// and a column of up to 2^20 rows stays below 2^63, with room for a carry.
+class WordPowers {
+public:
+    // Grows the table to at least `rows` rows; split(v, carry) returns the
+    // low word of v in the other base and sets carry to the rest. The rows
+    // do not depend on how many there are, so one table, grown as needed,
+    // serves every conversion of a thread.
+    template <class Split>
+    void grow(std::uint32_t m, std::size_t rows, Split split)
+    {
+        assert(rows <= (std::size_t{1} << 20) && "the column sums fit 64 bits");
+        if (start_.empty()) {
+            start_ = {0, 1};
+            words_ = {1};
+        }
+        for (std::size_t j = start_.size() - 1; j < rows; ++j) {
+            const std::size_t from = start_[j - 1], to = start_[j];
+            std::uint64_t carry = 0;
+            for (std::size_t i = from; i < to; ++i)
+                words_.push_back(split(std::uint64_t{words_[i]} * m + carry, carry));
+            while (carry != 0)
+                words_.push_back(split(carry, carry));
+            start_.push_back(words_.size());
+        }
+    }
+
+    std::size_t rows() const { return start_.size() - 1; }
+    // The length of row n - 1, the longest of the first n.
+    std::size_t width(std::size_t n) const { return start_[n] - start_[n - 1]; }
+
+    // columns[0, width(n)) = sum over j < n of c[j] row_j, for 0 < n <= rows().
+    void combine(const std::uint32_t* c, std::size_t n, std::uint64_t* columns) const
+    {
+        assert(n > 0 && n <= rows() && "rows for every coefficient");
+        const std::size_t width = start_[n] - start_[n - 1];
+        for (std::size_t i = 0; i < width; ++i)
+            columns[i] = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint64_t cj = c[j];
+            const std::uint32_t* __restrict row = words_.data() + start_[j];
+            std::uint64_t* __restrict out = columns;
+            const std::size_t length = start_[j + 1] - start_[j];
+            for (std::size_t i = 0; i < length; ++i)
+                out[i] += cj * row[i];
+        }
+    }
+
+private:
+    std::vector<std::uint32_t> words_;
+    std::vector<std::size_t> start_;
 };
 
 // The split length of a piece of k > leaf digits: the largest leaf 2^i

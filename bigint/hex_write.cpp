@@ -28,39 +28,38 @@ struct Level {
     BigInt five_power;
 };
 
-// The 32-bit words of the value of cells c[0, n), least significant first,
-// by Horner's rule from the top word of base 10^8: w = w 10^8 + d. A step's
-// carry, floor((b 10^8 + carry) / 2^32) for b < 2^32, stays below 10^8 + 1.
-void to_binary_words(const std::int32_t* c, std::size_t n, std::vector<std::uint32_t>& w)
+// 10^(8 i), i < rows, in 16-bit words.
+const WordPowers& word_powers(std::size_t rows)
 {
-    std::vector<std::uint32_t> dec((n + 7) / 8);
-    pack_words<8>(c, n, dec.data());
-    w.clear();
-    w.reserve(n / 9 + 2);
-    for (std::size_t j = dec.size(); j-- > 0;) {
-        std::uint64_t carry = dec[j];
-        for (std::uint32_t& b : w) {
-            const std::uint64_t v = std::uint64_t{b} * Decimal<8>::base + carry;
-            b = static_cast<std::uint32_t>(v);
-            carry = v >> 32;
-        }
-        if (carry != 0)
-            w.push_back(static_cast<std::uint32_t>(carry));
-    }
+    thread_local WordPowers powers;
+    powers.grow(Decimal<8>::base, rows, [](std::uint64_t v, std::uint64_t& carry) {
+        carry = v >> 16;
+        return static_cast<std::uint32_t>(v & 0xffff);
+    });
+    return powers;
 }
 
-// A leaf: x < 16^k written in exactly k digits at out.
-void write_leaf(const BigInt& x, std::size_t k, char* out)
+// A leaf: x < 16^k written in exactly k digits at out. The words of eight
+// cells times the powers 10^(8 i) in 16-bit words, carried in base 2^16,
+// four digits a chunk.
+void write_leaf(const BigInt& x, std::size_t k, char* out, const WordPowers& powers)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::vector<std::uint32_t> w;
     const Cells& c = HexText::cells(x);
-    to_binary_words(c.data(), c.size(), w);
-    assert(w.size() <= (k + 7) / 8 && "the piece fits its digits");
-    for (std::size_t i = 0; i < k; ++i) {
-        const std::uint32_t word = i / 8 < w.size() ? w[i / 8] : 0;
-        out[k - 1 - i] = kDigits[(word >> (4 * (i % 8))) & 15];
+    const std::size_t n = (c.size() + 7) / 8;
+    std::vector<std::uint32_t> words(n);
+    pack_words<8>(c.data(), c.size(), words.data());
+    const std::size_t width = powers.width(n);
+    std::vector<std::uint64_t> columns(width);
+    powers.combine(words.data(), n, columns.data());
+    std::uint64_t carry = 0;
+    std::size_t i = 0;
+    for (std::size_t j = 0; i < k; ++j) {
+        carry += j < width ? columns[j] : 0;
+        for (int nibble = 0; nibble < 4 && i < k; ++nibble, ++i, carry >>= 4)
+            out[k - 1 - i] = kDigits[carry & 15];
     }
+    assert(carry == 0 && "the piece fits its digits");
 }
 
 // The cells [from, end) of x as a number of their own (x normal, so it has no
@@ -119,10 +118,10 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
 
 // Writes x < 16^k in exactly k digits at out.
 void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Level>& levels,
-                 std::size_t leaf)
+                 const WordPowers& word_rows, std::size_t leaf)
 {
     if (k <= leaf) {
-        write_leaf(x, k, out);
+        write_leaf(x, k, out, word_rows);
         return;
     }
     std::size_t i = 0;
@@ -130,14 +129,14 @@ void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Le
     const Level& level = levels[i];
     if (HexText::cells(x).size() < HexText::cells(level.sixteen_power).size()) {
         std::fill(out, out + (k - s), '0');  // x < 10^(p - 1) < 16^s
-        write_piece(x, s, out + (k - s), levels, leaf);
+        write_piece(x, s, out + (k - s), levels, word_rows, leaf);
         return;
     }
     BigInt q, r;
     split_piece(x, level, q, r);
-    write_piece(q, k - s, out, levels, leaf);
+    write_piece(q, k - s, out, levels, word_rows, leaf);
     Cells().swap(HexText::cells(q));  // its cells are no longer needed below
-    write_piece(r, s, out + (k - s), levels, leaf);
+    write_piece(r, s, out + (k - s), levels, word_rows, leaf);
 }
 
 }  // namespace
@@ -156,7 +155,9 @@ std::string HexText::write(const BigInt& x)
     for (std::size_t i = 0; i < sixteen.size(); ++i)
         levels.push_back(Level{leaf << i, std::move(sixteen[i]), std::move(five[i])});
     std::string text(k, '0');
-    write_piece(x, k, text.data(), levels, leaf);
+    // A leaf piece, below 16^leaf, has at most 1.25 leaf + 1 digits.
+    const std::size_t leaf_digits = std::min(c.size(), leaf + leaf / 4 + 1);
+    write_piece(x, k, text.data(), levels, word_powers((leaf_digits + 7) / 8), leaf);
     const std::size_t first = std::min(text.find_first_not_of('0'), k - 1);
     return text.substr(first);
 }
