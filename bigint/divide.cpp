@@ -9,11 +9,15 @@
 // The digits are gathered in the order found and reversed once at the end, so
 // a quotient of q digits costs q cell moves, not q^2 / 2.
 //
+// Longer divisors take the packed paths of division/ (division.h), this long
+// division staying as their reference.
+//
 // A divisor whose magnitude fits in 64 bits takes a short division instead:
 // one pass over the dividend from the top with a 64-bit running remainder,
 // several decimal digits at a time. It gives the same quotient, remainder and
 // flags.
 #include "bigint.h"
+#include "division/division.h"
 #include "tuning.h"
 #include "word_digits.h"
 
@@ -275,6 +279,18 @@ bool BigInt::divide(const BigInt& divisor, BigInt& remainder)
         const bool quotient_negative = negative != divisor.negative;
         Cells q;
         remainder.digits = cells_of(short_divide(digits, short_divisor, &q));
+        remainder.negative = negative;
+        digits.swap(q);
+        negative = quotient_negative;
+        return true;
+    }
+    if (bigint_detail::fast_long_division
+        && divisor.digits.size() >= bigint_detail::division::kMinDivisorCells) {
+        // Into locals first: the divisor may be the receiver.
+        const bool quotient_negative = negative != divisor.negative;
+        Cells q, r;
+        bigint_detail::division::divide_magnitudes(digits, divisor.digits, q, r);
+        remainder.digits.swap(r);
         remainder.negative = negative;
         digits.swap(q);
         negative = quotient_negative;

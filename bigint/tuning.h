@@ -31,6 +31,12 @@ extern int packed_digits_cap;
 // Whether divide and modulo take the one-pass short division for divisors
 // that fit in 64 bits (divide.cpp); off, every division is the long one.
 extern bool short_division;
+// Whether divide takes the packed paths of division/ for longer divisors; off,
+// the decimal long division, the reference of the others. From
+// newton_division_threshold cells of the divisor on, by kernel set (indexed by
+// Isa), the Newton path; below it the schoolbook on words.
+extern bool fast_long_division;
+extern std::size_t newton_division_threshold[3];
 
 // Hexadecimal text (hex_read.cpp, hex_write.cpp): a piece of at most this
 // many hexadecimal digits is converted through machine words; a longer one is

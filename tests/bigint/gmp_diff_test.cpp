@@ -150,10 +150,9 @@ TEST_F(Differential, DivisionAndModulo)
     SCOPED_TRACE(trace());
     RandomOperands rnd(seed_ + 2);
     for (int k = 0; k < 500; ++k) {
-        // The long division costs ten additions per quotient digit, so long
-        // divisors come with dividends of a few thousand digits.
-        const std::string bt = operand(rnd, k % 3 == 0 ? 2000 : 25);
-        const std::string at = operand(rnd, bt.size() > 30 ? 4000 : 100000);
+        // A third of the divisors are long, up to the Newton path's lengths.
+        const std::string bt = operand(rnd, k % 3 == 0 ? 20000 : 25);
+        const std::string at = operand(rnd, 100000);
         SCOPED_TRACE(at.substr(0, 40) + " / " + bt.substr(0, 40));
         const BigInt a = from_decimal(at), b = from_decimal(bt);
         const Mpz ma(at), mb(bt);
@@ -286,4 +285,65 @@ TEST(LongestTransform, ProductAgreesWithResidues)
     }
     EXPECT_GE(product.size(), 2 * n - 1);
     EXPECT_LE(product.size(), 2 * n);
+}
+
+namespace {
+
+// a / b against GMP's truncating division, flags by the sign rules.
+void expect_division(const std::string& at, const std::string& bt)
+{
+    const BigInt a = from_decimal(at), b = from_decimal(bt);
+    const Mpz ma(at), mb(bt);
+    BigInt q, r;
+    q = a;
+    ASSERT_TRUE(q.divide(b, r));
+    Mpz mq, mr;
+    mpz_tdiv_qr(mq.get(), mr.get(), ma.get(), mb.get());
+    expect_value(q, mq, mq.sign() != 0 && a.is_negative() != b.is_negative(), "a / b");
+    expect_value(r, mr, a.is_negative(), "a % b");
+}
+
+}  // namespace
+
+// Each long-division path on every kernel set at random lengths on both
+// sides of the Newton threshold and of twice the divisor (the blocks), with
+// quotients far shorter than the divisor (found from the top cells).
+TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(seed_ + 5);
+    namespace detail = bigint_detail;
+    using detail::Isa;
+    const Isa* const saved_isa = detail::forced_isa;
+    std::size_t saved[3];
+    std::copy(std::begin(detail::newton_division_threshold), std::end(detail::newton_division_threshold), saved);
+    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+        if (!detail::isa_available(isa))
+            continue;
+        detail::forced_isa = &isa;
+        const std::size_t threshold = saved[static_cast<int>(isa)];
+        for (const std::size_t newton_from : {std::size_t{10}, threshold, ~std::size_t{0}}) {
+            std::fill(std::begin(detail::newton_division_threshold),
+                      std::end(detail::newton_division_threshold), newton_from);
+            for (int k = 0; k < 12; ++k) {
+                const std::size_t m = rnd.length(k < 6 ? 20 : threshold / 2, 2 * threshold);
+                const std::size_t n = k % 3 == 0 ? rnd.length(m, m + 30) : rnd.length(m, 5 * m);
+                const std::string at = rnd.signed_text(n), bt = rnd.signed_text(m);
+                SCOPED_TRACE(std::to_string(n) + " by " + std::to_string(m) + " digits, Newton from "
+                             + std::to_string(newton_from) + ", kernels " + std::to_string(static_cast<int>(isa)));
+                expect_division(at, bt);
+            }
+        }
+    }
+    std::copy(std::begin(saved), std::end(saved), std::begin(detail::newton_division_threshold));
+    detail::forced_isa = saved_isa;
+}
+
+// 2 10^6 digits by 10^6, the longest division the tests make: the Newton
+// path with its transforms at full length.
+TEST_F(Differential, TwoMillionDigitsByOneMillion)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(seed_ + 6);
+    expect_division(rnd.digits(2000000), "-" + rnd.digits(1000000));
 }

@@ -1,0 +1,162 @@
+// Linear helpers of the division paths, and their settled products.
+#include "cells.h"
+
+#include "../products.h"
+
+#include <algorithm>
+
+namespace bigint_detail::division {
+
+void trim(Cells& a)
+{
+    std::size_t n = a.size();
+    while (n > 1 && a[n - 1] == 0)
+        --n;
+    a.resize(n == 0 ? 1 : n, 0);
+}
+
+int compare(const Cells& a, const Cells& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+void add_into(Cells& a, const Cells& b)
+{
+    if (a.size() < b.size())
+        a.resize(b.size(), 0);
+    std::int32_t carry = 0;
+    std::size_t i = 0;
+    for (; i < b.size(); ++i) {
+        const std::int32_t s = a[i] + b[i] + carry;
+        carry = s >= 10;
+        a[i] = s - 10 * carry;
+    }
+    for (; carry != 0 && i < a.size(); ++i) {
+        const std::int32_t s = a[i] + carry;
+        carry = s >= 10;
+        a[i] = s - 10 * carry;
+    }
+    if (carry != 0)
+        a.push_back(1);
+}
+
+void subtract_from(Cells& a, const Cells& b)
+{
+    assert(compare(a, b) >= 0 && "the subtrahend is not the greater");
+    std::int32_t borrow = 0;
+    std::size_t i = 0;
+    for (; i < b.size(); ++i) {
+        const std::int32_t s = a[i] - b[i] - borrow;
+        borrow = s < 0;
+        a[i] = s + 10 * borrow;
+    }
+    for (; borrow != 0; ++i) {
+        const std::int32_t s = a[i] - borrow;
+        borrow = s < 0;
+        a[i] = s + 10 * borrow;
+    }
+    trim(a);
+}
+
+void increment(Cells& a)
+{
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != 9) {
+            ++a[i];
+            return;
+        }
+        a[i] = 0;
+    }
+    a.push_back(1);
+}
+
+void decrement(Cells& a)
+{
+    assert((a.size() > 1 || a[0] > 0) && "a is at least 1");
+    std::size_t i = 0;
+    for (; a[i] == 0; ++i)
+        a[i] = 9;
+    --a[i];
+    trim(a);
+}
+
+Cells cells_range(const Cells& a, std::size_t from, std::size_t count)
+{
+    Cells r;
+    if (from >= a.size()) {
+        r.assign(1, 0);
+        return r;
+    }
+    const std::size_t to = std::min(a.size(), from + count);
+    r.assign(a.begin() + static_cast<std::ptrdiff_t>(from), a.begin() + static_cast<std::ptrdiff_t>(to));
+    trim(r);
+    return r;
+}
+
+Cells cells_from(const Cells& a, std::size_t t) { return cells_range(a, t, a.size()); }
+
+Cells joined(const Cells& a, std::size_t t, const Cells& low)
+{
+    assert(low.size() <= t || (low.size() == 1 && low[0] == 0));
+    Cells r;
+    if (a.size() == 1 && a[0] == 0) {
+        r = low;
+        return r;
+    }
+    r.resize(t + a.size());
+    std::copy(low.begin(), low.begin() + static_cast<std::ptrdiff_t>(std::min(t, low.size())), r.begin());
+    std::fill(r.begin() + static_cast<std::ptrdiff_t>(std::min(t, low.size())),
+              r.begin() + static_cast<std::ptrdiff_t>(t), 0);
+    std::copy(a.begin(), a.end(), r.begin() + static_cast<std::ptrdiff_t>(t));
+    return r;
+}
+
+Cells power_of_ten(std::size_t t)
+{
+    Cells r;
+    r.assign(t + 1, 0);
+    r[t] = 1;
+    return r;
+}
+
+Cells product(const Cells& a, const Cells& b)
+{
+    // Zero cells at the bottom contribute nothing and are left out, as in
+    // operator*=.
+    std::size_t za = 0, zb = 0;
+    while (za < a.size() && a[za] == 0)
+        ++za;
+    while (zb < b.size() && b[zb] == 0)
+        ++zb;
+    Cells p;
+    if (za == a.size() || zb == b.size()) {
+        p.assign(1, 0);
+        return p;
+    }
+    const std::size_t n = a.size() - za, m = b.size() - zb;
+    p.resize(a.size() + b.size() + 1);
+    std::fill(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(za + zb), 0);
+    std::int32_t* acc = p.data() + za + zb;
+    acc[n + m - 1] = 0;
+    acc[n + m] = 0;
+    product_cells(a.data() + za, n, b.data() + zb, m, acc);
+    if (product_path(n, m) == ProductPath::decimal_schoolbook) {
+        // Column sums and their carries fit 32 bits (products.h).
+        std::int32_t carry = 0;
+        for (std::size_t i = 0; i <= n + m; ++i) {
+            const std::int32_t v = acc[i] + carry;
+            carry = v / 10;
+            acc[i] = v - 10 * carry;
+        }
+    }
+    trim(p);
+    return p;
+}
+
+}  // namespace bigint_detail::division

@@ -1,0 +1,47 @@
+// Linear helpers on magnitudes in normal-form cells, and the settled product
+// of two of them, for the division paths (division.h). Private.
+#ifndef BIGINT_DIVISION_CELLS_H
+#define BIGINT_DIVISION_CELLS_H
+
+#include "../bigint.h"
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+namespace bigint_detail::division {
+
+// Drops zero cells on top, keeping one.
+void trim(Cells& a);
+
+// -1, 0 or 1 as a < b, a == b, a > b, for normal-form magnitudes.
+int compare(const Cells& a, const Cells& b);
+
+// a += b.
+void add_into(Cells& a, const Cells& b);
+
+// a -= b, for a >= b.
+void subtract_from(Cells& a, const Cells& b);
+
+// a += 1 and a -= 1 (a >= 1).
+void increment(Cells& a);
+void decrement(Cells& a);
+
+// floor(a / 10^t): the cells from t up.
+Cells cells_from(const Cells& a, std::size_t t);
+
+// The cells [from, from + count) of a, clipped to its length, trimmed.
+Cells cells_range(const Cells& a, std::size_t from, std::size_t count);
+
+// a 10^t + low, for low < 10^t given as normal-form cells.
+Cells joined(const Cells& a, std::size_t t, const Cells& low);
+
+// 10^t.
+Cells power_of_ten(std::size_t t);
+
+// a b in normal form, by the product paths (products.h).
+Cells product(const Cells& a, const Cells& b);
+
+}  // namespace bigint_detail::division
+
+#endif  // BIGINT_DIVISION_CELLS_H

@@ -1,0 +1,247 @@
+// The long-division paths for divisors past 64 bits (division/), each on
+// every kernel set, against the decimal long division of divide.cpp and
+// against quotients and remainders known by construction.
+#include "bigint_probe.h"
+#include "division/division.h"
+#include "isa.h"
+#include "random_operands.h"
+#include "tuning.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+namespace detail = bigint_detail;
+using detail::Isa;
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+
+// One way of dividing, for one scope: the packed paths on or off, the Newton
+// path's threshold (for every kernel set) and the kernel set.
+struct Way {
+    const char* name;
+    bool fast = true;
+    std::size_t newton_from = kNever;
+    Isa isa = Isa::scalar;
+};
+
+class Forced {
+public:
+    explicit Forced(const Way& w) : fast_(detail::fast_long_division), isa_(detail::forced_isa), chosen_(w.isa)
+    {
+        std::copy(std::begin(detail::newton_division_threshold),
+                  std::end(detail::newton_division_threshold), newton_);
+        std::fill(std::begin(detail::newton_division_threshold),
+                  std::end(detail::newton_division_threshold), w.newton_from);
+        detail::fast_long_division = w.fast;
+        detail::forced_isa = &chosen_;
+    }
+    ~Forced()
+    {
+        std::copy(std::begin(newton_), std::end(newton_),
+                  std::begin(detail::newton_division_threshold));
+        detail::fast_long_division = fast_;
+        detail::forced_isa = isa_;
+    }
+    Forced(const Forced&) = delete;
+    Forced& operator=(const Forced&) = delete;
+
+private:
+    std::size_t newton_[3];
+    bool fast_;
+    const Isa* isa_;
+    Isa chosen_;
+};
+
+const char* isa_name(Isa isa)
+{
+    return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
+}
+
+// Every path on every kernel set this processor runs: the schoolbook alone,
+// Newton's from the shortest divisor the paths take, and the defaults.
+std::vector<Way> fast_ways()
+{
+    std::vector<Way> ways;
+    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+        if (!detail::isa_available(isa))
+            continue;
+        ways.push_back({"schoolbook", true, kNever, isa});
+        ways.push_back({"newton", true, detail::division::kMinDivisorCells, isa});
+        ways.push_back({"default", true, detail::newton_division_threshold[static_cast<int>(isa)], isa});
+    }
+    return ways;
+}
+
+struct Result {
+    BigInt q, r;
+};
+
+Result divided(const BigInt& a, const BigInt& b, const Way& way)
+{
+    Forced forced(way);
+    Result out;
+    out.q = a;
+    EXPECT_TRUE(out.q.divide(b, out.r));
+    BigInt m;
+    m = a;
+    EXPECT_TRUE(m.modulo(b));
+    EXPECT_TRUE(m == out.r) << way.name << ": modulo differs from divide's remainder";
+    return out;
+}
+
+// Both results, flags included, of every fast way against the reference.
+void expect_paths_agree(const BigInt& a, const BigInt& b)
+{
+    const Result want = divided(a, b, {"reference", false});
+    for (const Way& way : fast_ways()) {
+        SCOPED_TRACE(std::string(way.name) + " on " + isa_name(way.isa));
+        const Result got = divided(a, b, way);
+        EXPECT_TRUE(got.q == want.q) << decimal(got.q) << "\n vs " << decimal(want.q);
+        EXPECT_TRUE(got.r == want.r) << decimal(got.r) << "\n vs " << decimal(want.r);
+    }
+}
+
+std::string with_sign(const std::string& magnitude, bool minus)
+{
+    return minus ? "-" + magnitude : magnitude;
+}
+
+}  // namespace
+
+// Random lengths on both sides of every length the paths turn on: the
+// schoolbook's two-word divisors, Newton's exact reciprocal below 24 cells,
+// its blocks at twice the divisor, the default threshold and its half for
+// dividends of four times the divisor; every sign.
+TEST(LongDivision, EveryPathAgreesWithTheReference)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
+    RandomOperands rnd(seed);
+    const std::size_t threshold = detail::newton_division_threshold[static_cast<int>(detail::chosen_isa())];
+    std::vector<std::size_t> divisor_lengths = {20, 21, 23, 24, 25, 27, 28, 30, 47, 48, 100};
+    for (std::size_t len : {threshold - 1, threshold, threshold / 2 - 1, threshold / 2})
+        divisor_lengths.push_back(len);
+    for (int k = 0; k < 6; ++k)
+        divisor_lengths.push_back(rnd.length(20, 400));
+    for (const std::size_t m : divisor_lengths) {
+        const std::size_t lengths[] = {m, m + 1, rnd.length(m, 2 * m), 2 * m - 1, 2 * m, 2 * m + 1,
+                                       4 * m - 1, 4 * m, rnd.length(2 * m, 5 * m)};
+        for (std::size_t i = 0; i < std::size(lengths); ++i) {
+            const std::string bt = with_sign(rnd.digits(m), i & 1);
+            const std::string at = with_sign(rnd.digits(lengths[i]), i & 2);
+            SCOPED_TRACE(std::to_string(lengths[i]) + " by " + std::to_string(m) + " digits");
+            BigInt a = from_decimal(at), b = from_decimal(bt);
+            if (!a.greater_magnitude(b, true))
+                continue;  // equal lengths, smaller magnitude: the short case
+            expect_paths_agree(a, b);
+        }
+    }
+}
+
+// Divisors one word past 64 bits and at the nine-digit word edges, a divisor
+// equal to the dividend and one above it, and the divisor as the receiver.
+TEST(LongDivision, DivisorsAtTheEdges)
+{
+    const std::string divisors[] = {
+        "18446744073709551616",  // 2^64, the shortest that the short division leaves
+        "18446744073709551617", "99999999999999999999", "100000000000000000000",
+        "999999999999999999999999999", "1000000000000000000000000000",
+        std::string(45, '9'), "1" + std::string(44, '0') + "1"};
+    RandomOperands rnd(test_seed());
+    for (const std::string& bt : divisors) {
+        SCOPED_TRACE(bt);
+        const BigInt b = from_decimal(bt);
+        for (const std::string& at : {bt, rnd.digits(bt.size() + 1), rnd.digits(3 * bt.size()),
+                                      std::string(3 * bt.size(), '9')})
+            expect_paths_agree(from_decimal(at), b);
+        // b / b and b / (b + 1), the latter the short case.
+        BigInt above;
+        above = b;
+        above += from_int(1);
+        expect_paths_agree(above, b);
+        for (const Way& way : fast_ways()) {
+            Forced forced(way);
+            BigInt x = from_decimal("-" + bt), r;
+            ASSERT_TRUE(x.divide(x, r));
+            EXPECT_EQ(decimal(x), "1");
+            EXPECT_EQ(decimal(r), "-0");
+            BigInt y;
+            y = b;
+            ASSERT_TRUE(y.divide(above, r));
+            EXPECT_EQ(decimal(y), "0");
+            EXPECT_TRUE(r == b);
+        }
+    }
+}
+
+// a = q b + r with q made of runs of nines and of zeros that end at the edges
+// of the Newton path's blocks (multiples of the divisor's length) and of the
+// schoolbook's words, and r = 0, 1 or b - 1: each path must give q and r.
+TEST(LongDivision, KnownQuotientsWithNinesAndZerosAtBlockEdges)
+{
+    RandomOperands rnd(test_seed() + 1);
+    for (const std::size_t m : {20, 27, 30, 61}) {
+        const BigInt b = from_decimal(rnd.digits(m));
+        BigInt b_less;
+        b_less = b;
+        b_less -= from_int(1);
+        std::vector<std::string> quotients = {std::string(3 * m, '9'),
+                                              "1" + std::string(3 * m - 1, '0'),
+                                              std::string(m, '9') + std::string(m, '0') + std::string(m, '9')};
+        std::string edges(4 * m + 5, '0');  // nines just below each block edge
+        edges[0] = '7';
+        for (std::size_t e = m; e < edges.size(); e += m)
+            for (std::size_t i = 1; i <= 3; ++i)
+                edges[edges.size() - e + i - 1] = '9';
+        quotients.push_back(edges);
+        for (const std::string& qt : quotients) {
+            for (int rk = 0; rk < 3; ++rk) {
+                for (bool minus : {false, true}) {
+                    const BigInt q = from_decimal(qt);
+                    BigInt r;
+                    if (rk == 2)
+                        r = b_less;
+                    else
+                        r.assign(rk);
+                    BigInt a;
+                    a = q;
+                    a *= b;
+                    a += r;
+                    if (minus)
+                        a -= a, a -= q, a *= b, a -= r;  // -(q b + r)
+                    SCOPED_TRACE(std::to_string(m) + " digits, q " + qt.substr(0, 12) + "..., r " + decimal(r));
+                    for (const Way& way : fast_ways()) {
+                        SCOPED_TRACE(std::string(way.name) + " on " + isa_name(way.isa));
+                        const Result got = divided(a, b, way);
+                        EXPECT_EQ(decimal(got.q), with_sign(qt, minus));
+                        EXPECT_EQ(decimal(got.r), with_sign(decimal(r), minus));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The reciprocal is within a few units of floor(10^(2n) / b), so each
+// block's quotient estimate needs only a few corrections; a reciprocal that
+// is far off would give right results slowly.
+TEST(LongDivision, NewtonEstimatesNeedFewCorrections)
+{
+    RandomOperands rnd(test_seed() + 2);
+    Forced forced({"newton", true, detail::division::kMinDivisorCells, detail::chosen_isa()});
+    for (int k = 0; k < 20; ++k) {
+        const std::size_t m = rnd.length(24, 3000);
+        const std::size_t n = rnd.length(m, 6 * m);
+        const std::string bt = k % 4 == 0 ? std::string(m, '9') : rnd.digits(m);
+        const BigInt a = from_decimal(rnd.digits(n)), b = from_decimal(bt);
+        BigInt q, r;
+        q = a;
+        detail::division::newton_corrections = 0;
+        ASSERT_TRUE(q.divide(b, r));
+        const std::size_t blocks = n / m + 1;
+        EXPECT_LE(detail::division::newton_corrections, 8 * blocks) << n << " by " << m;
+    }
+}
