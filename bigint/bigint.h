@@ -18,16 +18,23 @@
 //
 // Operations work in place on the receiver; the other operand is only read
 // and may be the receiver itself unless a line below says otherwise. Caller
-// errors are answered by a false result that leaves everything unchanged;
-// nothing throws and nothing is written to standard error.
+// errors are answered by a false result that leaves everything unchanged.
+// The value operators at the end (a + b, a < b, ...) are built on those
+// operations with the same rules; their one caller error, a zero divisor of
+// / or %, stops the program with a message on standard error. Nothing throws
+// but the allocation of cells (std::bad_alloc).
 #ifndef BIGINT_BIGINT_H
 #define BIGINT_BIGINT_H
 
+#include <compare>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -83,9 +90,27 @@ public:
     BigInt(const BigInt&) = delete;   // copies are made by operator= only
     BigInt(BigInt&&) noexcept = default;  // takes the cells; the source is left unset
     BigInt& operator=(const BigInt& other);  // copy of cells and flag; self is a no-op
+    // Takes the cells and flag; the source is left unset. Self is a no-op.
+    BigInt& operator=(BigInt&& other) noexcept;
 
     // The receiver becomes v, in normal form; every int, INT32_MIN included.
     bool assign(std::int32_t v);
+
+    // --- Values from 64-bit integers ------------------------------------------
+    // As assign(int32): normal form, the flag set for a negative v, true.
+    bool assign(std::int64_t v);  // INT64_MIN included
+    bool assign(std::uint64_t v);
+    // Any other integer type (long long where int64_t is long, long where it is
+    // 32 bits, the short and unsigned types) by its signedness.
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    bool assign(T v)
+    {
+        if constexpr (std::is_signed_v<T>)
+            return assign(static_cast<std::int64_t>(v));
+        else
+            return assign(static_cast<std::uint64_t>(v));
+    }
 
     // Brings the cells into normal form; the flag is untouched. Needs at least
     // one cell and cells that stand for a number that is not negative.
@@ -110,6 +135,8 @@ public:
     // Writes "-" for a set flag, then the digits, most significant first
     // (hexadecimal with upper-case A to F). No fill, no line end.
     void print(std::ostream& stream, bool hex) const;
+    // The text print writes, as a string.
+    std::string to_string(bool hex = false) const;
 
     // --- Addition and subtraction ---------------------------------------------
     void operator+=(const BigInt& other);  // x += x doubles x
@@ -136,7 +163,14 @@ public:
     // The receiver becomes the remainder of divide; false for a zero divisor.
     bool modulo(const BigInt& divisor);
 
+    // By value (see the operators below): a zero of either flag is
+    // equivalent to the other zero, unlike under operator==.
+    friend std::weak_ordering operator<=>(const BigInt& a, const BigInt& b);
+    friend BigInt operator-(BigInt&& a);
+
 private:
+    friend struct std::hash<BigInt>;
+
     bool is_zero_magnitude() const;  // normal form assumed: one cell, 0
     // normalize, where the cells from `touched` up are already in 0..9 (an
     // addition or subtraction changed only the cells below).
@@ -155,5 +189,45 @@ private:
 
 // Decimal text of value, as print(stream, false).
 std::ostream& operator<<(std::ostream& stream, const BigInt& value);
+// One white-space-delimited token (leading white space skipped, read whole, as
+// a std::string is) parsed as decimal text. A token that parse refuses sets
+// failbit and leaves value unchanged; no token sets failbit as well.
+std::istream& operator>>(std::istream& stream, BigInt& value);
+
+// --- Value operators ----------------------------------------------------------
+// Each result is a copy of the left operand changed by the in-place operation
+// under it (a left operand that is a temporary is changed in place), so flags
+// follow that operation's rules: a + (-a) and a - a give the zero with the flag
+// clear, a zero product carries the flag of the operands' signs.
+BigInt operator+(const BigInt& a, const BigInt& b);
+BigInt operator+(BigInt&& a, const BigInt& b);
+BigInt operator-(const BigInt& a, const BigInt& b);
+BigInt operator-(BigInt&& a, const BigInt& b);
+BigInt operator*(const BigInt& a, const BigInt& b);
+BigInt operator*(BigInt&& a, const BigInt& b);
+// The flag inverted, for a zero too (as a * -1 gives it): -a of the zero with
+// the flag clear is the negative zero.
+BigInt operator-(const BigInt& a);
+BigInt operator-(BigInt&& a);
+// Truncating division: divide's quotient, and its remainder (the dividend's
+// flag, zero included: -6 % 3 is the negative zero). A zero divisor of either
+// flag is a caller error that writes "BigInt: division by zero" to standard
+// error and aborts, in every build; divide and modulo answer false instead.
+BigInt operator/(const BigInt& a, const BigInt& b);
+BigInt operator/(BigInt&& a, const BigInt& b);
+BigInt operator%(const BigInt& a, const BigInt& b);
+BigInt operator%(BigInt&& a, const BigInt& b);
+// a <=> b orders by value: equivalent when the values are equal, the two zeros
+// included. a == b stays the member above (same flag and cells), so -0 == 0 is
+// false while (-0 <=> 0) == 0; a < b, a <= b, a > b, a >= b come from <=>.
+
+// Hash of the flag and the cells: equal under operator== gives equal hashes
+// (the two zeros are unequal there, and may hash apart). Linear in the cells.
+namespace std {
+template <>
+struct hash<BigInt> {
+    std::size_t operator()(const BigInt& value) const noexcept;
+};
+}  // namespace std
 
 #endif  // BIGINT_BIGINT_H

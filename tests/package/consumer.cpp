@@ -1,7 +1,9 @@
 // Uses the installed library through its one header: a product and a division
-// checked against values worked out by hand. Exit status 0 when both hold.
+// in place, then the value operators, checked against values worked out by
+// hand. Exit status 0 when all hold.
 #include <bigint.h>
 
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -47,6 +49,24 @@ int main()
     ok = quotient.divide(from("-7"), remainder) && ok;
     ok = expect("quotient", quotient, "-1428571428571428571428571428571428571428") && ok;
     ok = expect("remainder", remainder, "3") && ok;
+
+    // The value operators, a value from 64 bits and one read from a stream:
+    // (2^64 - 1)^2 = 340282366920938463426481119284349108225, whose quotient by
+    // -10^20 truncates to -3402823669209384634 and leaves 26481119284349108225.
+    BigInt m;
+    m.assign(UINT64_MAX);
+    BigInt divisor;
+    std::istringstream("-100000000000000000000") >> divisor;
+    const BigInt square = m * m;
+    ok = expect("square", square, "340282366920938463426481119284349108225") && ok;
+    ok = expect("operator /", square / divisor, "-3402823669209384634") && ok;
+    ok = expect("operator %", square % divisor, "26481119284349108225") && ok;
+    ok = expect("operator -", -(square - m * m + divisor), "100000000000000000000") && ok;
+    if (!(divisor < square && square > m && (square <=> m * m) == 0
+          && (m * m).to_string(true) == "FFFFFFFFFFFFFFFE0000000000000001")) {
+        std::cerr << "order or hexadecimal text of the square wrong\n";
+        ok = false;
+    }
 
     std::cout << (ok ? "bigint package: 1 passed, 0 failed" : "bigint package: 0 passed, 1 failed")
               << '\n';
