@@ -8,6 +8,7 @@
 // one the processor runs otherwise); the program itself reads nothing.
 #include "bigint.h"
 #include "random_digits.h"
+#include "gmp_text.h"
 #include "bigint_probe.h"
 #include "products.h"
 #include "isa.h"
@@ -37,17 +38,6 @@ struct NullBuffer : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
-
-// x's decimal text, in GMP's own allocation released with GMP's own function.
-std::string gmp_decimal(const mpz_t x)
-{
-    char* s = mpz_get_str(nullptr, 10, x);
-    std::string text(s);
-    void (*release)(void*, std::size_t);
-    mp_get_memory_functions(nullptr, nullptr, &release);
-    release(s, text.size() + 1);
-    return text;
-}
 
 // --- The whole computation ---------------------------------------------------
 
@@ -263,48 +253,7 @@ BENCHMARK(BM_SquareOurs)->Apply(with_sweep);
 BENCHMARK(BM_SquareGmp)->Apply(with_sweep);
 BENCHMARK(BM_SquareCppInt)->Apply(powers_of_ten);
 
-// --- The run's final value: remainder and decimal text -----------------------------
-
-// (400!)^300 - 1, the 260,642-digit dividend of the largest run.
-const std::string& largest_value()
-{
-    static const std::string text = [] {
-        mpz_t f;
-        mpz_init(f);
-        mpz_fac_ui(f, 400);
-        mpz_pow_ui(f, f, 300);
-        mpz_sub_ui(f, f, 1);
-        std::string t = gmp_decimal(f);
-        mpz_clear(f);
-        return t;
-    }();
-    return text;
-}
-
-void BM_ModuloOurs(benchmark::State& state)
-{
-    BigInt v, d, x;
-    v.parse(largest_value(), false);
-    d.parse("999999999999", false);
-    for (auto _ : state) {
-        x = v;
-        x.modulo(d);
-        benchmark::DoNotOptimize(x);
-    }
-}
-
-void BM_ModuloGmp(benchmark::State& state)
-{
-    mpz_t v, d, r;
-    mpz_inits(v, d, r, nullptr);
-    mpz_set_str(v, largest_value().c_str(), 10);
-    mpz_set_str(d, "999999999999", 10);
-    for (auto _ : state) {
-        mpz_tdiv_r(r, v, d);
-        benchmark::DoNotOptimize(r);
-    }
-    mpz_clears(v, d, r, nullptr);
-}
+// --- The run's final value as decimal text (its remainder: add_bench.cpp) ----------
 
 void BM_PrintOurs(benchmark::State& state)
 {
@@ -331,8 +280,6 @@ void BM_PrintGmp(benchmark::State& state)
     mpz_clear(v);
 }
 
-BENCHMARK(BM_ModuloOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ModuloGmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintGmp)->Unit(benchmark::kMillisecond);
 

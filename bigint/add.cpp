@@ -1,12 +1,21 @@
 // Signed addition and subtraction over two magnitude operations.
 //
-// The magnitude layer combines cells position by position and leaves every
-// carry (a cell of at most 18) and borrow (a cell of at least -9) to one
-// normalize; the signed layer picks a magnitude operation by the sign case and
-// the order of the magnitudes, then settles the flag.
+// The magnitude layer adds or subtracts the cells and settles the carries in
+// the same pass (cell_kernels.h), several cells a step; with fused_carries
+// off it combines the cells position by position and leaves every carry (a
+// cell of at most 18) and borrow (a cell of at least -9) to one normalize,
+// the method the fused pass is checked against. Both give the same cells.
+// The signed layer picks a magnitude operation by the sign case and the
+// order of the magnitudes, then settles the flag.
 #include "bigint.h"
+#include "cell_kernels.h"
+#include "tuning.h"
 
 #include <cstddef>
+
+namespace bigint_detail {
+bool fused_carries = true;
+}  // namespace bigint_detail
 
 void BigInt::add_magnitude(const BigInt& other)
 {
@@ -18,9 +27,24 @@ void BigInt::add_magnitude(const BigInt& other)
     const std::size_t common = n < m ? n : m;
     std::int32_t* d = digits.data();
     const std::int32_t* o = other.digits.data();
-    for (std::size_t i = 0; i < common; ++i)
-        d[i] += o[i];
-    settle(common);
+    if (!bigint_detail::fused_carries) {
+        for (std::size_t i = 0; i < common; ++i)
+            d[i] += o[i];
+        settle(common);
+        return;
+    }
+    std::uint32_t carry = bigint_detail::cell_kernels().add(d, o, common, 0);
+    // Above the common cells the carry runs through the nines.
+    const std::size_t size = digits.size();
+    std::size_t i = common;
+    for (; carry != 0 && i < size && d[i] == 9; ++i)
+        d[i] = 0;
+    if (carry != 0) {
+        if (i < size)
+            ++d[i];
+        else
+            digits.push_back(1);
+    }
 }
 
 bool BigInt::subtract_magnitude(const BigInt& other)
@@ -34,9 +58,24 @@ bool BigInt::subtract_magnitude(const BigInt& other)
     // |receiver| > |other| and both are normal, so other has no more cells.
     std::int32_t* d = digits.data();
     const std::int32_t* o = other.digits.data();
-    for (std::size_t i = 0; i < other.digits.size(); ++i)
-        d[i] -= o[i];
-    settle(other.digits.size());
+    const std::size_t m = other.digits.size();
+    if (!bigint_detail::fused_carries) {
+        for (std::size_t i = 0; i < m; ++i)
+            d[i] -= o[i];
+        settle(m);
+        return true;
+    }
+    std::uint32_t borrow = bigint_detail::cell_kernels().subtract(d, o, m, 0);
+    // The receiver is the greater, so the borrow dies out below its top.
+    std::size_t i = m;
+    for (; borrow != 0 && d[i] == 0; ++i)
+        d[i] = 9;
+    if (borrow != 0)
+        --d[i];
+    std::size_t top = digits.size();
+    while (top > 1 && d[top - 1] == 0)
+        --top;
+    digits.resize(top);
     return true;
 }
 

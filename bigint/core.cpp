@@ -1,5 +1,6 @@
 // Value core: assignment, normalization, equality and magnitude order.
 #include "bigint.h"
+#include "cell_kernels.h"
 #include "word_digits.h"
 
 #if defined(__SSE2__)
@@ -230,7 +231,9 @@ bool BigInt::operator==(const BigInt& other) const
 {
     if (negative != other.negative || digits.size() != other.digits.size())
         return false;
-    return &other == this || digits == other.digits;
+    return &other == this
+           || bigint_detail::cell_kernels().highest_difference(
+                  digits.data(), other.digits.data(), digits.size()) == 0;
 }
 
 namespace {
@@ -246,17 +249,17 @@ std::size_t effective_length(const bigint_detail::Cells& d)
 
 }  // namespace
 
+// Equal lengths are decided by the highest cell that differs, found by a scan
+// from the top over many cells a step.
 bool BigInt::greater_magnitude(const BigInt& other, bool when_equal) const
 {
     const std::size_t n = effective_length(digits);
     const std::size_t m = effective_length(other.digits);
     if (n != m)
         return n > m;
-    for (std::size_t i = n; i-- > 0;) {
-        if (digits[i] != other.digits[i])
-            return digits[i] > other.digits[i];
-    }
-    return when_equal;
+    const std::size_t i =
+        bigint_detail::cell_kernels().highest_difference(digits.data(), other.digits.data(), n);
+    return i == 0 ? when_equal : digits[i - 1] > other.digits[i - 1];
 }
 
 bool BigInt::is_even() const

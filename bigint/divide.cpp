@@ -17,6 +17,7 @@
 // several decimal digits at a time. It gives the same quotient, remainder and
 // flags.
 #include "bigint.h"
+#include "cell_kernels.h"
 #include "division/division.h"
 #include "tuning.h"
 #include "word_digits.h"
@@ -236,8 +237,99 @@ std::uint64_t remainder_chains(const Cells& a, std::uint64_t d)
         r3 = b.reduce(r3 * step + chunk(j));
     const std::uint64_t shift = power_mod(step, quarter, d);  // 10^(K quarter) mod d
     std::uint64_t r = r3;
-    for (std::uint64_t lower : {r2, r1, r0})
-        r = (multiply_mod(r, shift, d) + lower) % d;
+    for (std::uint64_t lower : {r2, r1, r0}) {
+        const std::uint64_t upper = multiply_mod(r, shift, d);  // both below d
+        r = upper >= d - lower ? upper - (d - lower) : upper + lower;
+    }
+    return r;
+}
+
+// Remainders by block sums, for divisors with L 10^4 d < 2^64 for some L of
+// at least kMinBlockWords. The dividend is cut from the bottom into blocks of
+// C = 4 L cells, each read as L words of four digits w_j (j from the block's
+// bottom). With e_j = 10^(4 j) mod d, the block's value V = sum w_j 10^(4 j)
+// is congruent to S = sum w_j e_j, and S < L 10^4 d fits in 64 bits: the
+// products are independent of each other and of any remainder, so a block
+// costs one multiplication per four cells with no chain through them. The
+// blocks are then joined from the top by Horner's rule,
+// r <- (r 10^C + V) mod d, with one Barrett reduction of S and one
+// multiplication by the fixed P = 10^C mod d (Shoup's method) per block.
+constexpr std::size_t kMinBlockWords = 16;
+constexpr std::size_t kMaxBlockWords = 512;
+
+// w P mod d, up to one d, for any 64-bit w, P < d < 2^63: with
+// P' = floor(P 2^64 / d) and q = floor(w P' / 2^64), q <= w P / d and
+// q > w P / d - 2, so w P - q d (computed modulo 2^64) lies in [0, 2 d).
+struct FixedFactor {
+    std::uint64_t p, scaled;
+    FixedFactor(std::uint64_t factor, std::uint64_t d) : p(factor), scaled(0)
+    {
+        // floor(p 2^64 / d) by binary long division; p < d < 2^63 keeps
+        // 2 rest below 2^64.
+        std::uint64_t rest = p;
+        for (int bit = 63; bit >= 0; --bit) {
+            rest <<= 1;
+            if (rest >= d) {
+                rest -= d;
+                scaled |= std::uint64_t{1} << bit;
+            }
+        }
+    }
+    std::uint64_t times(std::uint64_t w, std::uint64_t d) const
+    {
+        return w * p - bigint_detail::high_product(w, scaled) * d;
+    }
+};
+
+// The largest power of two L <= kMaxBlockWords with L 10^4 d < 2^64; 0 when
+// even kMinBlockWords is too many.
+std::size_t block_words(std::uint64_t d)
+{
+    const std::uint64_t most = kMax64 / 10000 / d;
+    std::size_t l = kMaxBlockWords;
+    while (l >= kMinBlockWords && l > most)
+        l /= 2;
+    return l >= kMinBlockWords ? l : 0;
+}
+
+// S = sum w_j e_j over the words of four cells of c[0, n), the last word
+// from the cells that are left.
+std::uint64_t block_sum(const std::int32_t* c, std::size_t n, const std::uint64_t* e)
+{
+    const std::size_t whole = n / 4;
+    const std::uint64_t s = bigint_detail::cell_kernels().weighted_words(c, whole, e);
+    std::uint32_t word = 0;
+    for (std::size_t i = n; i-- > 4 * whole;)
+        word = word * 10 + static_cast<std::uint32_t>(c[i]);
+    return s + word * e[whole];
+}
+
+std::uint64_t remainder_by_blocks(const Cells& a, std::uint64_t d, std::size_t l)
+{
+    const Barrett b(d);
+    const std::size_t cells_per_block = 4 * l;
+    const std::size_t n = a.size();
+    // e_0 .. e_L, the last one P. Only as many as the words of one block of
+    // a shorter dividend are needed, and P then not at all.
+    const std::size_t words = n < cells_per_block ? n / 4 + 1 : l + 1;
+    std::uint64_t e[kMaxBlockWords + 1];
+    e[0] = d == 1 ? 0 : 1;
+    for (std::size_t j = 1; j < words; ++j)
+        e[j] = b.reduce(e[j - 1] * 10000);  // e 10^4 < 10^4 d < 2^64
+    const std::size_t whole = n / cells_per_block;
+    const std::int32_t* cells = a.data();
+    const std::size_t top = n - whole * cells_per_block;
+    std::uint64_t r = b.reduce(block_sum(cells + whole * cells_per_block, top, e));
+    if (whole == 0)
+        return r;
+    const FixedFactor shift(e[l], d);
+    for (std::size_t k = whole; k-- > 0;) {
+        const std::uint64_t v = b.reduce(block_sum(cells + k * cells_per_block, cells_per_block, e));
+        std::uint64_t t = shift.times(r, d);  // in [0, 2 d)
+        t = t >= d ? t - d : t;
+        t += v;  // in [0, 2 d), below 2^64 since d < 2^63
+        r = t >= d ? t - d : t;
+    }
     return r;
 }
 
@@ -254,6 +346,8 @@ std::uint64_t remainder_of(const Cells& a, std::uint64_t d)
     const std::size_t k = digits_per_step(d, step);
     if (k == 0 || a.size() < 64 * k)
         return short_divide(a, d, nullptr);
+    if (const std::size_t l = block_words(d); l != 0)
+        return remainder_by_blocks(a, d, l);
     static constexpr auto chains = chain_table(std::make_index_sequence<19>{});
     return chains[k - 1](a, d);
 }

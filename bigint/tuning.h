@@ -46,6 +46,10 @@ extern std::size_t newton_division_threshold[3];
 extern std::size_t hex_read_leaf;
 extern std::size_t hex_write_leaf;
 extern bool hex_reference;
+// Whether addition and subtraction settle their carries in the pass that
+// combines the cells (add.cpp); off, the cells are combined first and one
+// normalize settles them, with the same results.
+extern bool fused_carries;
 
 }  // namespace bigint_detail
 

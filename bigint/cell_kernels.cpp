@@ -1,0 +1,356 @@
+// The cell kernels (cell_kernels.h): portable versions, then AVX2 and
+// AVX-512 ones.
+//
+// Carries in one pass. With s_i = a_i + b_i in 0..18, cell i generates a
+// carry when s_i > 9 and passes one on when s_i = 9. Over a block of lanes
+// with generate bits G and propagate bits P (disjoint), the carries into the
+// cells are C = (((G << 1) | c_in) + P) XOR P: a carry entering a run of
+// propagating cells ripples through it as the binary carry of that sum, and
+// the bit past the block is the carry out. Subtraction is the same with
+// d_i = a_i - b_i, generating a borrow when d_i < 0 and passing one on when
+// d_i = 0. So the carry chain costs a few integer operations per block of
+// 32 or 64 cells instead of a step per cell.
+#include "cell_kernels.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define CELL_KERNELS_X86 1
+#endif
+
+// GCC 12 reports the undefined pass-through operand inside its own AVX-512
+// intrinsics as (maybe) uninitialized; the operand is never read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
+namespace bigint_detail {
+namespace {
+
+// --- Portable ----------------------------------------------------------------
+
+std::uint32_t add_portable(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                           std::uint32_t carry)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t t = a[i] + b[i] + static_cast<std::int32_t>(carry);
+        carry = t > 9;
+        a[i] = t - (carry ? 10 : 0);
+    }
+    return carry;
+}
+
+std::uint32_t subtract_portable(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                                std::uint32_t borrow)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t t = a[i] - b[i] - static_cast<std::int32_t>(borrow);
+        borrow = t < 0;
+        a[i] = t + (borrow ? 10 : 0);
+    }
+    return borrow;
+}
+
+// Sixteen cells a step from the top, their differences gathered without a
+// branch so that compilers can vectorize the step.
+std::size_t highest_difference_portable(const std::int32_t* a, const std::int32_t* b,
+                                        std::size_t n)
+{
+    std::size_t i = n;
+    for (; i >= 16; i -= 16) {
+        std::uint32_t any = 0;
+        for (std::size_t k = i - 16; k < i; ++k)
+            any |= static_cast<std::uint32_t>(a[k] ^ b[k]);
+        if (any != 0)
+            break;
+    }
+    for (; i > 0; --i) {
+        if (a[i - 1] != b[i - 1])
+            return i;
+    }
+    return 0;
+}
+
+std::uint32_t word_at(const std::int32_t* c)
+{
+    return static_cast<std::uint32_t>(c[0] + 10 * c[1] + 100 * c[2] + 1000 * c[3]);
+}
+
+std::uint64_t weighted_words_portable(const std::int32_t* c, std::size_t words,
+                                      const std::uint64_t* e)
+{
+    std::uint64_t s = 0;
+    for (std::size_t j = 0; j < words; ++j)
+        s += word_at(c + 4 * j) * e[j];
+    return s;
+}
+
+constexpr CellKernels kPortable{add_portable, subtract_portable, highest_difference_portable,
+                                weighted_words_portable};
+
+#if defined(CELL_KERNELS_X86)
+
+// The carries (or borrows) into the cells of a block of up to 63 cells from
+// its generate and propagate bits; *carry is replaced by the carry out.
+inline std::uint64_t carries_in(std::uint64_t g, std::uint64_t p, std::size_t lanes,
+                                std::uint32_t* carry)
+{
+    const std::uint64_t t = ((g << 1) | *carry) + p;
+    *carry = static_cast<std::uint32_t>(t >> lanes) & 1;
+    return t ^ p;
+}
+
+// --- AVX2: 32 cells a step ----------------------------------------------------
+
+#define AVX2_TARGET __attribute__((target("avx2")))
+
+AVX2_TARGET inline __m256i load8(const std::int32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+AVX2_TARGET inline std::uint64_t lane_bits(__m256i m)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
+}
+
+// All ones in the lanes whose bit of the low eight of `bits` is set.
+AVX2_TARGET inline __m256i lanes_of(std::uint64_t bits)
+{
+    const __m256i select = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i b = _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits & 0xFF)), select);
+    return _mm256_cmpeq_epi32(b, select);
+}
+
+AVX2_TARGET std::uint32_t add_avx2(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                                   std::uint32_t carry)
+{
+    const __m256i nine = _mm256_set1_epi32(9), ten = _mm256_set1_epi32(10);
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256i s[4];
+        std::uint64_t g = 0, p = 0;
+        for (int k = 0; k < 4; ++k) {
+            s[k] = _mm256_add_epi32(load8(a + i + 8 * k), load8(b + i + 8 * k));
+            g |= lane_bits(_mm256_cmpgt_epi32(s[k], nine)) << (8 * k);
+            p |= lane_bits(_mm256_cmpeq_epi32(s[k], nine)) << (8 * k);
+        }
+        const std::uint64_t c = carries_in(g, p, 32, &carry);
+        for (int k = 0; k < 4; ++k) {
+            const __m256i r = _mm256_sub_epi32(s[k], lanes_of(c >> (8 * k)));  // + carry in
+            const __m256i over = _mm256_and_si256(_mm256_cmpgt_epi32(r, nine), ten);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i + 8 * k), _mm256_sub_epi32(r, over));
+        }
+    }
+    return add_portable(a + i, b + i, n - i, carry);
+}
+
+AVX2_TARGET std::uint32_t subtract_avx2(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                                        std::uint32_t borrow)
+{
+    const __m256i zero = _mm256_setzero_si256(), ten = _mm256_set1_epi32(10);
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256i d[4];
+        std::uint64_t g = 0, p = 0;
+        for (int k = 0; k < 4; ++k) {
+            d[k] = _mm256_sub_epi32(load8(a + i + 8 * k), load8(b + i + 8 * k));
+            g |= lane_bits(_mm256_cmpgt_epi32(zero, d[k])) << (8 * k);
+            p |= lane_bits(_mm256_cmpeq_epi32(d[k], zero)) << (8 * k);
+        }
+        const std::uint64_t c = carries_in(g, p, 32, &borrow);
+        for (int k = 0; k < 4; ++k) {
+            const __m256i r = _mm256_add_epi32(d[k], lanes_of(c >> (8 * k)));  // - borrow in
+            const __m256i under = _mm256_and_si256(_mm256_cmpgt_epi32(zero, r), ten);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i + 8 * k), _mm256_add_epi32(r, under));
+        }
+    }
+    return subtract_portable(a + i, b + i, n - i, borrow);
+}
+
+AVX2_TARGET std::size_t highest_difference_avx2(const std::int32_t* a, const std::int32_t* b,
+                                                std::size_t n)
+{
+    std::size_t i = n;
+    for (; i >= 32; i -= 32) {
+        __m256i same = _mm256_set1_epi32(-1);
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t at = i - 32 + 8 * static_cast<std::size_t>(k);
+            same = _mm256_and_si256(same, _mm256_cmpeq_epi32(load8(a + at), load8(b + at)));
+        }
+        if (_mm256_movemask_epi8(same) != -1)
+            break;
+    }
+    return highest_difference_portable(a, b, i);
+}
+
+// Words of four cells, four a step: each 128-bit lane's four products with
+// 1, 10, 100, 1000 are summed across the lane, which leaves the word in both
+// 64-bit halves; two loads' words are interleaved and put back in order.
+// w e modulo 2^64 is w e_low + 2^32 w e_high, both 32-bit products.
+AVX2_TARGET inline __m256i words4_avx2(const std::int32_t* c)
+{
+    const __m256i scale = _mm256_setr_epi32(1, 10, 100, 1000, 1, 10, 100, 1000);
+    __m256i x[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m256i y = _mm256_mullo_epi32(load8(c + 8 * h), scale);
+        const __m256i z = _mm256_add_epi32(y, _mm256_srli_epi64(y, 32));
+        x[h] = _mm256_add_epi32(z, _mm256_shuffle_epi32(z, 0x4E));
+    }
+    const __m256i mixed = _mm256_blend_epi32(x[0], x[1], 0xCC);  // words 0, 2, 1, 3
+    return _mm256_permute4x64_epi64(mixed, 0xD8);
+}
+
+AVX2_TARGET std::uint64_t weighted_words_avx2(const std::int32_t* c, std::size_t words,
+                                              const std::uint64_t* e)
+{
+    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+    std::size_t j = 0;
+    for (; j + 4 <= words; j += 4) {
+        const __m256i w = words4_avx2(c + 4 * j);
+        const __m256i ej = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + j));
+        low = _mm256_add_epi64(low, _mm256_mul_epu32(w, ej));
+        high = _mm256_add_epi64(high, _mm256_mul_epu32(w, _mm256_srli_epi64(ej, 32)));
+    }
+    alignas(32) std::uint64_t l[4], h[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(l), low);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(h), high);
+    const std::uint64_t s = l[0] + l[1] + l[2] + l[3] + ((h[0] + h[1] + h[2] + h[3]) << 32);
+    return s + weighted_words_portable(c + 4 * j, words - j, e + j);
+}
+
+constexpr CellKernels kAvx2{add_avx2, subtract_avx2, highest_difference_avx2,
+                            weighted_words_avx2};
+
+#endif  // CELL_KERNELS_X86
+
+#if defined(CELL_KERNELS_X86) && defined(__x86_64__)
+
+// --- AVX-512: 64 cells a step, the masks in mask registers -----------------------
+
+#define AVX512_TARGET __attribute__((target("avx512f")))
+
+AVX512_TARGET inline __m512i load16(const std::int32_t* p) { return _mm512_loadu_si512(p); }
+
+AVX512_TARGET std::uint32_t add_avx512(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                                       std::uint32_t carry)
+{
+    const __m512i nine = _mm512_set1_epi32(9), ten = _mm512_set1_epi32(10),
+                  one = _mm512_set1_epi32(1);
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        __m512i s[4];
+        std::uint64_t g = 0, p = 0;
+        for (int k = 0; k < 4; ++k) {
+            s[k] = _mm512_add_epi32(load16(a + i + 16 * k), load16(b + i + 16 * k));
+            g |= std::uint64_t{_mm512_cmpgt_epi32_mask(s[k], nine)} << (16 * k);
+            p |= std::uint64_t{_mm512_cmpeq_epi32_mask(s[k], nine)} << (16 * k);
+        }
+        // 64 lanes: the carry out is bit 63 of G or the sum's overflow.
+        const std::uint64_t x = (g << 1) | carry, t = x + p;
+        carry = static_cast<std::uint32_t>((g >> 63) | (t < x));
+        const std::uint64_t c = t ^ p;
+        for (int k = 0; k < 4; ++k) {
+            const auto in = static_cast<__mmask16>(c >> (16 * k));
+            const __m512i r = _mm512_mask_add_epi32(s[k], in, s[k], one);
+            _mm512_storeu_si512(a + i + 16 * k,
+                                _mm512_mask_sub_epi32(r, _mm512_cmpgt_epi32_mask(r, nine), r, ten));
+        }
+    }
+    return add_avx2(a + i, b + i, n - i, carry);
+}
+
+AVX512_TARGET std::uint32_t subtract_avx512(std::int32_t* a, const std::int32_t* b,
+                                            std::size_t n, std::uint32_t borrow)
+{
+    const __m512i zero = _mm512_setzero_si512(), ten = _mm512_set1_epi32(10),
+                  one = _mm512_set1_epi32(1);
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        __m512i d[4];
+        std::uint64_t g = 0, p = 0;
+        for (int k = 0; k < 4; ++k) {
+            d[k] = _mm512_sub_epi32(load16(a + i + 16 * k), load16(b + i + 16 * k));
+            g |= std::uint64_t{_mm512_cmplt_epi32_mask(d[k], zero)} << (16 * k);
+            p |= std::uint64_t{_mm512_cmpeq_epi32_mask(d[k], zero)} << (16 * k);
+        }
+        const std::uint64_t x = (g << 1) | borrow, t = x + p;
+        borrow = static_cast<std::uint32_t>((g >> 63) | (t < x));
+        const std::uint64_t c = t ^ p;
+        for (int k = 0; k < 4; ++k) {
+            const auto in = static_cast<__mmask16>(c >> (16 * k));
+            const __m512i r = _mm512_mask_sub_epi32(d[k], in, d[k], one);
+            _mm512_storeu_si512(a + i + 16 * k,
+                                _mm512_mask_add_epi32(r, _mm512_cmplt_epi32_mask(r, zero), r, ten));
+        }
+    }
+    return subtract_avx2(a + i, b + i, n - i, borrow);
+}
+
+AVX512_TARGET std::size_t highest_difference_avx512(const std::int32_t* a, const std::int32_t* b,
+                                                    std::size_t n)
+{
+    std::size_t i = n;
+    for (; i >= 64; i -= 64) {
+        std::uint64_t differ = 0;
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t at = i - 64 + 16 * static_cast<std::size_t>(k);
+            differ |= std::uint64_t{_mm512_cmpneq_epi32_mask(load16(a + at), load16(b + at))}
+                      << (16 * k);
+        }
+        if (differ != 0)
+            return i - static_cast<std::size_t>(__builtin_clzll(differ));
+    }
+    return highest_difference_avx2(a, b, i);
+}
+
+AVX512_TARGET std::uint64_t weighted_words_avx512(const std::int32_t* c, std::size_t words,
+                                                  const std::uint64_t* e)
+{
+    const __m512i scale = _mm512_setr_epi32(1, 10, 100, 1000, 1, 10, 100, 1000, 1, 10, 100,
+                                            1000, 1, 10, 100, 1000);
+    const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    __m512i low = _mm512_setzero_si512(), high = _mm512_setzero_si512();
+    std::size_t j = 0;
+    for (; j + 8 <= words; j += 8) {
+        __m512i x[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m512i y = _mm512_mullo_epi32(load16(c + 4 * j + 16 * h), scale);
+            const __m512i z = _mm512_add_epi32(y, _mm512_srli_epi64(y, 32));
+            x[h] = _mm512_add_epi32(z, _mm512_shuffle_epi32(z, _MM_PERM_BADC));
+        }
+        // Words 0, 4, 1, 5, 2, 6, 3, 7, then in order.
+        const __m512i w = _mm512_permutexvar_epi64(order, _mm512_mask_blend_epi64(0xAA, x[0], x[1]));
+        const __m512i ej = _mm512_loadu_si512(e + j);
+        low = _mm512_add_epi64(low, _mm512_mul_epu32(w, ej));
+        high = _mm512_add_epi64(high, _mm512_mul_epu32(w, _mm512_srli_epi64(ej, 32)));
+    }
+    const auto s = static_cast<std::uint64_t>(_mm512_reduce_add_epi64(low))
+                   + (static_cast<std::uint64_t>(_mm512_reduce_add_epi64(high)) << 32);
+    return s + weighted_words_avx2(c + 4 * j, words - j, e + j);
+}
+
+constexpr CellKernels kAvx512{add_avx512, subtract_avx512, highest_difference_avx512,
+                              weighted_words_avx512};
+
+#endif
+
+}  // namespace
+
+const CellKernels& cell_kernels(Isa isa)
+{
+    switch (isa) {
+#if defined(CELL_KERNELS_X86) && defined(__x86_64__)
+    case Isa::avx512:
+        return kAvx512;
+#endif
+#if defined(CELL_KERNELS_X86)
+    case Isa::avx2:
+        return kAvx2;
+#endif
+    default:
+        return kPortable;
+    }
+}
+
+}  // namespace bigint_detail

@@ -1,0 +1,44 @@
+// Kernels over decimal cells for the linear operations: addition and
+// subtraction with the carry settled in the same pass, the scan for the
+// highest differing cell that comparisons rest on, and the weighted word sums
+// of the short remainder. Each comes in a portable version, the reference,
+// and in AVX2 and AVX-512 versions where the build and processor have them;
+// cell_kernels() is the one dispatch point (by chosen_isa, isa.h).
+//
+// Every kernel reads cells in 0..9 and writes cells in 0..9; operands may be
+// the same array (a += a, a == a), but no other overlap is allowed.
+#ifndef BIGINT_CELL_KERNELS_H
+#define BIGINT_CELL_KERNELS_H
+
+#include "isa.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace bigint_detail {
+
+struct CellKernels {
+    // a[0, n) becomes the cells of a + b + carry (carry 0 or 1); the carry
+    // out (0 or 1) is returned.
+    std::uint32_t (*add)(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                         std::uint32_t carry);
+    // a[0, n) becomes the cells of a - b - borrow modulo 10^n (borrow 0 or
+    // 1); the borrow out is returned.
+    std::uint32_t (*subtract)(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                              std::uint32_t borrow);
+    // One more than the highest i < n with a[i] != b[i]; 0 when the cells
+    // are equal. Cells of any value.
+    std::size_t (*highest_difference)(const std::int32_t* a, const std::int32_t* b,
+                                      std::size_t n);
+    // sum over j < words of w_j e[j] modulo 2^64, where w_j is the word
+    // c[4j] + 10 c[4j+1] + 100 c[4j+2] + 1000 c[4j+3].
+    std::uint64_t (*weighted_words)(const std::int32_t* c, std::size_t words,
+                                    const std::uint64_t* e);
+};
+
+const CellKernels& cell_kernels(Isa isa);
+inline const CellKernels& cell_kernels() { return cell_kernels(chosen_isa()); }
+
+}  // namespace bigint_detail
+
+#endif  // BIGINT_CELL_KERNELS_H

@@ -1,0 +1,242 @@
+// The linear operations on every kernel set: addition and subtraction with
+// the carries settled in the combining pass against cell-by-cell combining
+// and normalize; comparisons against a cell-by-cell scan; modulo's block
+// sums against divide's one-pass short division and the long division,
+// including remainders that land exactly on the divisor.
+#include "bigint_probe.h"
+#include "cell_kernels.h"
+#include "isa.h"
+#include "random_operands.h"
+#include "tuning.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace detail = bigint_detail;
+using detail::Isa;
+using Cells = std::vector<std::int32_t>;
+
+const char* isa_name(Isa isa)
+{
+    return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
+}
+
+// The kernel set for one scope.
+class ForcedIsa {
+public:
+    explicit ForcedIsa(Isa isa) : saved_(detail::forced_isa), isa_(isa) { detail::forced_isa = &isa_; }
+    ~ForcedIsa() { detail::forced_isa = saved_; }
+    ForcedIsa(const ForcedIsa&) = delete;
+    ForcedIsa& operator=(const ForcedIsa&) = delete;
+
+private:
+    const Isa* saved_;
+    Isa isa_;
+};
+
+std::vector<Isa> available_sets()
+{
+    std::vector<Isa> sets;
+    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512})
+        if (detail::isa_available(isa))
+            sets.push_back(isa);
+    return sets;
+}
+
+// The signed result of a op b by the Part's method: cells combined one by
+// one, then one normalize.
+struct Reference {
+    Reference() { detail::fused_carries = false; }
+    ~Reference() { detail::fused_carries = true; }
+};
+
+// Lengths on both sides of the kernels' steps (32 and 64 cells) and of
+// their tails.
+const std::size_t kLengths[] = {1, 2, 15, 16, 31, 32, 33, 63, 64, 65, 127, 128, 129, 200, 1000, 4099};
+
+std::string nines(std::size_t n) { return std::string(n, '9'); }
+std::string power_of_ten(std::size_t n) { return "1" + std::string(n, '0'); }
+
+}  // namespace
+
+TEST(FusedCarries, MatchNormalizeOnEveryKernelSet)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
+    RandomOperands rnd(seed);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t n : kLengths) {
+        pairs.push_back({nines(n), "1"});                 // carry through every cell
+        pairs.push_back({power_of_ten(n), "1"});          // borrow through every cell
+        pairs.push_back({nines(n), nines(n)});
+        pairs.push_back({power_of_ten(n), nines(n)});
+        for (int k = 0; k < 6; ++k) {
+            const std::size_t m = k < 3 ? n : rnd.length(1, n + 70);
+            pairs.push_back({rnd.signed_text(n), rnd.signed_text(m)});
+        }
+    }
+    for (Isa isa : available_sets()) {
+        ForcedIsa forced(isa);
+        for (const auto& [at, bt] : pairs) {
+            SCOPED_TRACE(std::string(isa_name(isa)) + ": " + at + " and " + bt);
+            const BigInt a = from_decimal(at), b = from_decimal(bt);
+            for (int op = 0; op < 4; ++op) {
+                BigInt got, want;
+                got = a;
+                want = a;
+                auto apply = [&](BigInt& x) {
+                    switch (op) {
+                    case 0: x += b; break;
+                    case 1: x -= b; break;
+                    case 2: x += x; break;
+                    default: {
+                        BigInt y;  // b - a: the reversed difference
+                        y = b;
+                        y -= x;
+                        x = y;
+                    }
+                    }
+                };
+                apply(got);
+                {
+                    Reference reference;
+                    apply(want);
+                }
+                EXPECT_EQ(cells(got), cells(want)) << "op " << op;
+                EXPECT_EQ(got.is_negative(), want.is_negative()) << "op " << op;
+            }
+        }
+    }
+}
+
+// A single cell differs, at every position around the kernels' steps, in
+// either direction; equal operands give when_equal.
+TEST(Comparisons, FindTheHighestDifferenceOnEveryKernelSet)
+{
+    for (Isa isa : available_sets()) {
+        ForcedIsa forced(isa);
+        for (std::size_t n : kLengths) {
+            Cells base(n, 5);
+            BigInt a, b;
+            BigIntProbe::set(a, false, base);
+            BigIntProbe::set(b, true, base);
+            EXPECT_TRUE(a.greater_magnitude(b, true));
+            EXPECT_FALSE(a.greater_magnitude(b, false));
+            EXPECT_FALSE(a == b);  // the flags differ
+            BigIntProbe::set(b, false, base);
+            EXPECT_TRUE(a == b);
+            for (std::size_t p = 0; p < n; ++p) {
+                SCOPED_TRACE(std::string(isa_name(isa)) + ": length " + std::to_string(n)
+                             + ", cell " + std::to_string(p));
+                Cells low = base;
+                low[p] = 4;
+                // A difference above p that a scan from the bottom would see first.
+                if (p > 0)
+                    low[p - 1] = 9;
+                BigIntProbe::set(b, false, low);
+                EXPECT_TRUE(a.greater_magnitude(b, false));
+                EXPECT_FALSE(b.greater_magnitude(a, true));
+                EXPECT_FALSE(a == b);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The remainder through divide, with the one-pass short division (itself
+// checked against the long division in divide_test.cpp).
+std::string divides_remainder(const BigInt& a, const BigInt& b)
+{
+    BigInt q, r;
+    q = a;
+    EXPECT_TRUE(q.divide(b, r));
+    return decimal(r);
+}
+
+std::string modulo_of(const BigInt& a, const BigInt& b)
+{
+    BigInt m;
+    m = a;
+    EXPECT_TRUE(m.modulo(b));
+    return decimal(m);
+}
+
+// a times b, by the library's product, for dividends with a known remainder.
+std::string times(const std::string& a, const std::string& b)
+{
+    BigInt x = from_decimal(a), y = from_decimal(b);
+    x *= y;
+    return decimal(x);
+}
+
+}  // namespace
+
+// Divisors from 1 to past the largest that the block sums take (d with
+// 16 10^4 d < 2^64: 115292150460684 and below), with dividends on both
+// sides of one and of several blocks (2048 cells for the smaller divisors,
+// 64 for the largest), in both signs.
+TEST(ModuloBlocks, AgreeWithTheShortDivisionOnEveryKernelSet)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
+    RandomOperands rnd(seed + 1);
+    const std::vector<std::string> divisors = {
+        "1", "7", "9999", "10000", "999999999999", "1000000000000", "115292150460684",
+        "115292150460685", "3602879701896396", "18446744073709551615"};
+    std::vector<std::size_t> lengths = {448, 449, 2047, 2048, 2049, 4095, 4096, 4097, 10241};
+    for (int k = 0; k < 4; ++k)
+        lengths.push_back(rnd.length(60, 9000));
+    for (Isa isa : available_sets()) {
+        ForcedIsa forced(isa);
+        for (const std::string& dt : divisors) {
+            for (std::size_t n : lengths) {
+                const std::string at = n % 3 == 0 ? "-" + rnd.digits(n) : rnd.digits(n);
+                SCOPED_TRACE(std::string(isa_name(isa)) + ": " + std::to_string(n)
+                             + " digits mod " + dt);
+                const BigInt a = from_decimal(at), b = from_decimal(dt);
+                EXPECT_EQ(modulo_of(a, b), divides_remainder(a, b));
+            }
+        }
+    }
+}
+
+// Remainders that land exactly on the divisor before their last correction.
+// A multiple of d has every partial sum congruent to 0, so the last step of
+// a block sum's reduction, and the step that joins the blocks, each meet d
+// itself and must take it off. In the chains of K digits a step, a prefix of
+// the dividend equal to d lands the chain on d; for d = floor((2^64 - 1) /
+// 10^4) the next step, d 10^4 + 9999, would pass 2^64 if d stayed.
+TEST(ModuloBlocks, PartialRemainderLandingOnTheDivisor)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
+    RandomOperands rnd(seed + 2);
+    for (Isa isa : available_sets()) {
+        ForcedIsa forced(isa);
+        for (const char* d : {"999999999999", "7", "115292150460683"}) {
+            for (std::size_t n : {500, 2048, 6000}) {
+                SCOPED_TRACE(std::string(isa_name(isa)) + ": " + d + " times " + std::to_string(n)
+                             + " digits");
+                const std::string multiple = times(d, rnd.digits(n));
+                const BigInt a = from_decimal(multiple), b = from_decimal(d);
+                EXPECT_EQ(modulo_of(a, b), "0");
+                const BigInt negative = from_decimal("-" + multiple);
+                EXPECT_EQ(modulo_of(negative, b), "-0");
+                const BigInt shifted = from_decimal(times(d, "1" + std::string(n, '0')));
+                EXPECT_EQ(modulo_of(shifted, b), "0");
+            }
+        }
+        // Chains: the top sixteen digits spell d, then a chunk of nines; the
+        // length is a multiple of four, so d fills the top chain's first
+        // four chunks.
+        const std::string d = "1844674407370955";
+        const std::string text = d + "9999" + rnd.digits(400);
+        const BigInt a = from_decimal(text), b = from_decimal(d);
+        EXPECT_EQ(modulo_of(a, b), divides_remainder(a, b)) << isa_name(isa);
+    }
+}
