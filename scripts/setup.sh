@@ -1,16 +1,54 @@
 #!/usr/bin/env bash
-# Installs, with apt-get and only when missing, what building and testing need.
-# Usage: setup.sh [PACKAGE...]   (extra Debian packages wanted by the caller)
+# Installs, with apt-get and only when missing, what one of the two commands
+# needs on a Debian machine, and nothing more.
+# Usage: setup.sh program|tests [PACKAGE...]
+#   program  the program's build: a compiler, CMake and Ninja
+#   tests    that, and what the tests use: make (the test presets' generator),
+#            GoogleTest, GMP, Python 3, clang with its fuzzer runtime, valgrind,
+#            and on x86 the cross stages' tools: the MinGW-w64 compiler and
+#            Wine (i386) for Windows, the AArch64 compiler and qemu-user for
+#            ARM64. (g++-aarch64-linux-gnu replaces the g++-multilib
+#            metapackage where that is installed; g++-12-multilib, which -m32
+#            builds use, stays.)
+#   PACKAGE  further Debian packages the caller wants
 set -euo pipefail
-wanted=(cmake g++ make libgtest-dev libgmp-dev "$@")
+set_name=${1:?usage: setup.sh program|tests [PACKAGE...]}
+shift
+wanted=(g++ cmake ninja-build)
+cross=()
+case "$set_name" in
+program) ;;
+tests)
+    wanted+=(make libgtest-dev libgmp-dev python3 clang libclang-rt-14-dev valgrind)
+    case "$(dpkg --print-architecture)" in
+    amd64 | i386) cross=(g++-mingw-w64-i686 wine wine32:i386 g++-aarch64-linux-gnu qemu-user) ;;
+    esac
+    ;;
+*) echo "setup.sh: unknown set '$set_name' (program or tests)" >&2; exit 2 ;;
+esac
+wanted+=("${cross[@]}" "$@")
+
 missing=()
 for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "installing: ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" = 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+sudo=()
+if [ "$(id -u)" != 0 ]; then
+    command -v sudo >/dev/null || {
+        echo "setup.sh: needs root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
 fi
+# wine32 is an i386 package: its architecture must be known before the index
+# is read.
+if [ ${#cross[@]} -gt 0 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+fi
+echo "setup.sh: installing ${missing[*]}"
+# Standard input stays with the caller: the run command's answers come after
+# this on the same pipe. apt-get's lines (what it fetches and sets up) are the
+# progress of a first run.
+"${sudo[@]}" apt-get update -q </dev/null
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

@@ -7,17 +7,17 @@
 #   3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   4. the end-to-end cases under valgrind memcheck
 #   5. each libFuzzer target for a bounded time (FACTPOW_FUZZ_SECONDS, default 45)
-#   6. the 32-bit Windows build and its tests under Wine, then its release zip,
-#      unpacked into an empty folder and run from there, where the MinGW cross
-#      compiler and Wine are installed (.ci/run installs them); skipped, and
-#      said so, elsewhere
+#   6. the 32-bit Windows build and its tests under Wine, then the release zip
+#      from its one-step workflow, unpacked into an empty folder and run from
+#      there, where the MinGW cross compiler and Wine are installed (setup.sh
+#      installs them on x86); skipped, and said so, elsewhere
 #   7. the 64-bit ARM Linux build and its tests under qemu-user, where the
-#      AArch64 cross compiler and qemu are installed (.ci/run installs them);
-#      skipped, and said so, elsewhere
+#      AArch64 cross compiler and qemu are installed (setup.sh installs them
+#      on x86); skipped, and said so, elsewhere
 # The builds are the presets of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh clang libclang-rt-14-dev valgrind python3
+bash scripts/setup.sh tests
 jobs=$(nproc)
 
 # Each stage's header says how long the run has taken so far.
@@ -87,9 +87,11 @@ if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/nul
     cmake --build --preset windows -j "$jobs"
     ctest --preset windows -j "$jobs"
     kernel_sets windows
-    bash tests/package/windows_zip.sh build-windows
+    rm -f build-windows-zip/factpow-*.zip  # the check must see this run's zip
+    cmake --workflow --preset windows-zip
+    bash tests/package/windows_zip.sh build-windows-zip
 else
-    echo "SKIPPED: the Windows stage needs g++-mingw-w64-i686 and wine (bash .ci/run installs them)"
+    echo "SKIPPED: the Windows stage needs g++-mingw-w64-i686 and wine (bash scripts/setup.sh tests installs them on x86)"
     skipped=$((skipped + 1))
 fi
 
@@ -103,7 +105,7 @@ if command -v aarch64-linux-gnu-g++ >/dev/null &&
     kernel_sets arm64
     echo "the ARM64 stage took $((SECONDS - started)) s"
 else
-    echo "SKIPPED: the ARM64 stage needs g++-aarch64-linux-gnu and qemu-user (bash .ci/run installs them)"
+    echo "SKIPPED: the ARM64 stage needs g++-aarch64-linux-gnu and qemu-user (bash scripts/setup.sh tests installs them on x86)"
     skipped=$((skipped + 1))
 fi
 

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# The Windows release zip as a user gets it: made by CPack from the Windows
-# build tree, unpacked into an empty folder, and factpow.exe run from there
-# under Wine on the largest inputs.
-# Usage: windows_zip.sh BUILD_DIR   (a configured and built Windows tree)
+# The Windows release zip as a user gets it: unpacked into an empty folder,
+# and factpow.exe run from there under Wine on the largest inputs.
+# Usage: windows_zip.sh BUILD_DIR
+#   (the tree where `cmake --workflow --preset windows-zip` made the zip)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$build" && cpack -G ZIP -B "$work/out" >/dev/null)
-zip=$(find "$work/out" -maxdepth 1 -name 'factpow-*-win32.zip')
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-[ "$(basename "$zip")" = "factpow-$version-win32.zip" ] || {
-    echo "windows zip: 0 passed, 1 failed (made: $(ls "$work/out"))"; exit 1; }
+zip=$build/factpow-$version-win32.zip
+[ -f "$zip" ] || {
+    echo "windows zip: 0 passed, 1 failed (no $(basename "$zip") in $build: $(ls "$build"))"; exit 1; }
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
