@@ -55,6 +55,28 @@ bool is_zero(const BigInt& x)
     return c.size() == 1 && c[0] == 0;
 }
 
+// |x| += |low| for settled cells, low shorter than x: one carry chain through
+// low's cells, then on while it lasts.
+void add_below(BigInt& x, const BigInt& low)
+{
+    Cells& a = HexText::cells(x);
+    const Cells& b = HexText::cells(low);
+    assert(b.size() < a.size() && "x 16^s > 16^s > low");
+    std::int32_t carry = 0;
+    std::size_t i = 0;
+    for (; i < b.size(); ++i) {
+        const std::int32_t t = a[i] + b[i] + carry;
+        carry = t >= 10 ? 1 : 0;
+        a[i] = t - 10 * carry;
+    }
+    for (; carry != 0 && i < a.size(); ++i) {
+        carry = a[i] == 9 ? 1 : 0;
+        a[i] = carry != 0 ? 0 : a[i] + 1;
+    }
+    if (carry != 0)
+        a.push_back(1);
+}
+
 // x's cells become the value of the k digits at text; powers[i] is
 // 16^(leaf 2^i) up to the level that k splits at.
 void read_piece(const char* text, std::size_t k, const std::vector<BigInt>& powers,
@@ -74,7 +96,7 @@ void read_piece(const char* text, std::size_t k, const std::vector<BigInt>& powe
         return;
     }
     x *= powers[level];  // the flag, the receiver's, stays: the power's is clear
-    x.add_magnitude(low);
+    add_below(x, low);
 }
 
 }  // namespace

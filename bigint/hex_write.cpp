@@ -70,6 +70,24 @@ void take_top(const BigInt& x, std::size_t from, BigInt& top)
     HexText::cells(top).assign(c.begin() + static_cast<std::ptrdiff_t>(from), c.end());
 }
 
+// r = (x - y) mod 10^n, r's flag clear: the low n cells of a difference
+// known to lie in [0, 10^n), with one borrow chain.
+void low_difference(const BigInt& x, const BigInt& y, std::size_t n, BigInt& r)
+{
+    const Cells& a = HexText::cells(x);
+    const Cells& b = HexText::cells(y);
+    Cells& c = HexText::cells(r);
+    c.resize(n);
+    std::int32_t borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t t = a[i] - (i < b.size() ? b[i] : 0) - borrow;
+        borrow = t < 0 ? 1 : 0;
+        c[i] = t + 10 * borrow;
+    }
+    while (c.size() > 1 && c.back() == 0)
+        c.pop_back();
+}
+
 // q = floor(x / 16^s) and r = x - q 16^s for a piece x < 16^(2s) with at
 // least as many digits as P = 16^s. With D digits of x and p of P,
 // q < 10^(D + 1 - p) = 10^Q, so the estimate keeps Q + g digits of each
@@ -78,7 +96,8 @@ void take_top(const BigInt& x, std::size_t from, BigInt& top)
 // 10^a F / 10^(4s) = 10^a / 16^s <= 10^-g and x 10^b / 10^(4s) <= 10^-g, so
 // with g = 2 the estimate floor(x_a F_b 10^(a + b - 4s)) is q or q - 1 (and
 // never above q, since both truncations round down), and one comparison of r
-// with P settles it.
+// with P settles it. As 0 <= x - q P < 2 P < 10^(p + 1), r needs only the
+// low p + 1 cells of the difference.
 void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
 {
     constexpr std::size_t g = 2;
@@ -103,10 +122,7 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
     BigInt qp;
     qp = q;
     qp *= power;
-    HexText::cells(r) = HexText::cells(x);  // r's flag is clear, whatever x's
-    const bool below = r.subtract_magnitude(qp);
-    assert(below && "the estimate is never above the quotient");
-    (void)below;
+    low_difference(x, qp, std::min(d, p + 1), r);
     if (!power.greater_magnitude(r, false)) {
         r.subtract_magnitude(power);
         BigInt one;
