@@ -3,7 +3,8 @@
 // (BM_HexWriteGmp, BM_HexReadGmp), GMP's decimal conversion of the same value
 // (BM_HexWriteGmpDecimal, BM_HexReadGmpDecimal: the same base-conversion
 // problem mirrored) and cpp_int's hexadecimal conversion; and every leaf
-// length of either direction at 10^5 digits, for the thresholds.
+// length of either direction at 2000, 10^4 and 10^5 digits, for the
+// thresholds.
 #include "bigint.h"
 #include "random_digits.h"
 #include "tuning.h"
@@ -155,8 +156,8 @@ void BM_HexLeafRead(benchmark::State& state)
 
 void leaves(benchmark::internal::Benchmark* b)
 {
-    for (std::int64_t n : {2000, 100000})
-        for (std::int64_t leaf : {32, 64, 96, 128, 192, 256, 384, 512, 768, 1024})
+    for (std::int64_t n : {2000, 10000, 100000})
+        for (std::int64_t leaf : {64, 128, 256, 384, 512, 768, 1024, 1536, 2048})
             b->Args({n, leaf});
     b->Unit(benchmark::kMicrosecond);
 }

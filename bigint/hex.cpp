@@ -17,8 +17,8 @@ namespace bigint_detail {
 // Leaves, in hexadecimal digits. Measured with bench/ (BM_HexLeaf*: 10^5
 // decimal digits through every leaf length, AVX-512), see the figures at
 // hex_read_leaf and hex_write_leaf in README.md.
-std::size_t hex_read_leaf = 512;
-std::size_t hex_write_leaf = 512;
+std::size_t hex_read_leaf = 768;
+std::size_t hex_write_leaf = 768;
 bool hex_reference = false;
 
 std::vector<BigInt> HexText::powers(std::int32_t base, std::size_t e, std::size_t k,

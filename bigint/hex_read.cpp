@@ -55,13 +55,13 @@ bool is_zero(const BigInt& x)
     return c.size() == 1 && c[0] == 0;
 }
 
-// |x| += |low| for settled cells, low shorter than x: one carry chain through
+// |x| += |low| for settled cells, low no longer than x: one carry chain through
 // low's cells, then on while it lasts.
 void add_below(BigInt& x, const BigInt& low)
 {
     Cells& a = HexText::cells(x);
     const Cells& b = HexText::cells(low);
-    assert(b.size() < a.size() && "x 16^s > 16^s > low");
+    assert(b.size() <= a.size() && "low < 16^s <= x 16^s");
     std::int32_t carry = 0;
     std::size_t i = 0;
     for (; i < b.size(); ++i) {

@@ -21,12 +21,18 @@ namespace bigint_detail {
 namespace {
 
 // The split of the pieces of one level: P = 16^s and F = 5^(4s), with
-// P F = 10^(4s), so that their digit counts add up to 4s + 1.
+// P F = 10^(4s), so that their digit counts add up to 4s + 1. F is held as
+// five_power 10^five_shift <= F: the top level, which splits one piece only,
+// keeps just the digits that its quotient estimate reads.
 struct Level {
     std::size_t s;
     BigInt sixteen_power;
     BigInt five_power;
+    std::size_t five_shift;
 };
+
+// Guard digits of the quotient estimate (split_piece).
+constexpr std::size_t kGuard = 2;
 
 // 10^(8 i), i < rows, in 16-bit words.
 const WordPowers& word_powers(std::size_t rows)
@@ -93,25 +99,27 @@ void low_difference(const BigInt& x, const BigInt& y, std::size_t n, BigInt& r)
 // q < 10^(D + 1 - p) = 10^Q, so the estimate keeps Q + g digits of each
 // factor: x without its a = p - 1 - g low cells and F = 5^(4s) (f = 4s + 1 - p
 // digits) without its b = f - Q - g. What they drop is below
-// 10^a F / 10^(4s) = 10^a / 16^s <= 10^-g and x 10^b / 10^(4s) <= 10^-g, so
-// with g = 2 the estimate floor(x_a F_b 10^(a + b - 4s)) is q or q - 1 (and
+// 10^a F / 10^(4s) = 10^a / 16^s <= 10^-g and x 10^b / 10^(4s) <= 10^-g
+// (and x (F - five_power 10^five_shift) / 10^(4s) < 2 10^-(g + 1) where
+// F is held in part, see HexText::write), so with g = 2 the estimate floor(x_a F_b 10^(a + b - 4s)) is q or q - 1 (and
 // never above q, since both truncations round down), and one comparison of r
 // with P settles it. As 0 <= x - q P < 2 P < 10^(p + 1), r needs only the
 // low p + 1 cells of the difference.
 void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
 {
-    constexpr std::size_t g = 2;
+    constexpr std::size_t g = kGuard;
     const BigInt& power = level.sixteen_power;
     const std::size_t d = HexText::cells(x).size();
     const std::size_t p = HexText::cells(power).size();
-    const std::size_t f = HexText::cells(level.five_power).size();
-    assert(d >= p && d <= 2 * p && f == 4 * level.s + 1 - p && "x < 16^(2s) and P F = 10^(4s)");
+    const std::size_t f = 4 * level.s + 1 - p;
+    assert(d >= p && d <= 2 * p && "x < 16^(2s)");
     const std::size_t digits_q = d + 1 - p;
     const std::size_t a = p - 1 > g ? p - 1 - g : 0;
     const std::size_t b = f > digits_q + g ? f - digits_q - g : 0;
+    assert(b >= level.five_shift && "F holds the digits the estimate reads");
     take_top(x, a, q);
     BigInt five;
-    take_top(level.five_power, b, five);
+    take_top(level.five_power, b - level.five_shift, five);
     q *= five;
     const std::size_t t = 4 * level.s - a - b;
     Cells& qc = HexText::cells(q);
@@ -165,11 +173,33 @@ std::string HexText::write(const BigInt& x)
     const std::size_t leaf = hex_write_leaf;
     assert(leaf > 0 && "a leaf holds at least one digit");
     std::vector<BigInt> sixteen = powers(16, leaf, k, leaf);
-    std::vector<BigInt> five = powers(5, 4 * leaf, k, leaf);
     std::vector<Level> levels;
-    levels.reserve(sixteen.size());
-    for (std::size_t i = 0; i < sixteen.size(); ++i)
-        levels.push_back(Level{leaf << i, std::move(sixteen[i]), std::move(five[i])});
+    if (!sixteen.empty()) {
+        // The levels below the top with F whole: each F is the square of the
+        // one below, and its pieces read up to p + 1 + g of its digits.
+        const std::size_t top = sixteen.size() - 1;
+        std::vector<BigInt> five = powers(5, 4 * leaf, leaf << top, leaf);
+        for (std::size_t i = 0; i < top; ++i)
+            levels.push_back(Level{leaf << i, std::move(sixteen[i]), std::move(five[i]), 0});
+        levels.push_back(Level{leaf << top, std::move(sixteen[top]), BigInt(), 0});
+        // The top splits x alone, when it has p digits at least, and its
+        // estimate reads Q + g digits of F, Q = D + 1 - p. With T = Q + g + 2
+        // top digits A of the F below (A >= 10^(T - 1)), (A 10^c)^2 <= F and
+        // F - (A 10^c)^2 < (2A + 1) 10^(2c) <= 2 F 10^-(T - 1), which adds
+        // less than q 2 10^-(T - 1) < 2 10^-(g + 1) to the estimate's error.
+        Level& last = levels.back();
+        const std::size_t p = last.sixteen_power.digits.size();
+        if (top == 0) {
+            last.five_power = std::move(powers(5, 4 * leaf, leaf + 1, leaf)[0]);
+        } else if (c.size() >= p) {
+            const BigInt& below = levels[top - 1].five_power;
+            const std::size_t keep = c.size() + 1 - p + kGuard + 2;
+            const std::size_t cut = below.digits.size() > keep ? below.digits.size() - keep : 0;
+            take_top(below, cut, last.five_power);
+            last.five_power *= last.five_power;
+            last.five_shift = 2 * cut;
+        }
+    }
     std::string text(k, '0');
     // A leaf piece, below 16^leaf, has at most 1.25 leaf + 1 digits.
     const std::size_t leaf_digits = std::min(c.size(), leaf + leaf / 4 + 1);
