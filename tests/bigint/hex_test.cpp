@@ -142,7 +142,7 @@ std::vector<std::size_t> lengths_around(std::size_t leaf, std::size_t longest,
             if (d > 0)
                 n.push_back(d);
     for (int k = 0; k < 6; ++k)
-        n.push_back(1 + engine() % longest);
+        n.push_back(1 + static_cast<std::size_t>(engine() % longest));
     return n;
 }
 
@@ -158,7 +158,7 @@ TEST(HexPaths, DivideAndConquerAgreesWithThePerDigitMethods)
         for (const std::size_t n : lengths_around(leaf, longest, engine)) {
             std::string text = random_hex(engine, n);
             if (engine() % 4 == 0)
-                text.insert(0, 1 + engine() % (2 * leaf), '0');
+                text.insert(0, 1 + static_cast<std::size_t>(engine() % (2 * leaf)), '0');
             if (engine() % 2 == 0)
                 text.insert(0, "-");
             const BigInt want = reference_value(text);
