@@ -32,9 +32,13 @@ namespace bigint_detail {
 //    25.1 against 29.6, 8000 x 0 73.4 against 57.1;
 //  - AVX2: 3000 x 3000 24.0 against 29.1, 4000 x 4000 37.2 against 43.0,
 //    6000 x 6000 73.1 against 58.0; 4000 x 0 32.5 against 30.1;
-//  - portable: 4000 x 4000 85.7 against 82.0, 6000 x 6000 142 against 98,
-//    12000 x 12000 336 against 208; 4000 x 0 52.0 against 63.1, 8000 x 0 214
-//    against 129.
+//  - portable, x86-64 (SSE2 transforms): 4000 x 4000 48.1 against 62.1,
+//    6000 x 6000 81.4 against 75.2; 4000 x 0 41.1 against 51.4, 8000 x 0 113
+//    against 94.4;
+//  - portable, 32-bit x86 (SSE2 transforms against words in 32-bit
+//    registers): 2000 x 2000 46.7 against 55.8, 3000 x 3000 82.8 against
+//    68.9, 4000 x 4000 110 against 101; 2000 x 0 41.5 against 41.1, 4000 x 0
+//    112 against 99.2: the transform from 3000 there.
 // The shorter operand decides; unbalanced products meet somewhat lower (AVX-512
 // 2000 x 20000: 83 against 68).
 // Karatsuba in the words schoolbook (by the shorter operand's words; 1000,
@@ -43,7 +47,11 @@ namespace bigint_detail {
 // 84; portable without 7.50, 102, 389, from 48 words 7.63, 57.4, 170.
 std::size_t words_threshold = 10;
 std::size_t short_multiplier_threshold = 32;
+#if defined(__i386__) || defined(_M_IX86)
+std::size_t packed_transform_threshold[3] = {3000, 4000, 3000};
+#else
 std::size_t packed_transform_threshold[3] = {5000, 4000, 3000};
+#endif
 std::size_t karatsuba_words[3] = {48, 128, 128};
 int transform_log_limit = ntt::kMaxLog;
 

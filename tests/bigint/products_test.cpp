@@ -273,10 +273,16 @@ TEST(Products, DefaultThresholdsChooseThePaths)
 {
     using detail::ProductPath;
     using detail::product_path;
-    struct {
+    struct Set {
         Isa isa;
         std::size_t transform_from;  // cells of the shorter operand
-    } const sets[] = {{Isa::scalar, 5000}, {Isa::avx2, 4000}, {Isa::avx512, 3000}};
+    };
+#if defined(__i386__) || defined(_M_IX86)
+    const std::size_t portable_from = 3000;  // 32-bit x86: words in 32-bit registers
+#else
+    const std::size_t portable_from = 5000;
+#endif
+    const Set sets[] = {{Isa::scalar, portable_from}, {Isa::avx2, 4000}, {Isa::avx512, 3000}};
     const Isa* const saved = detail::forced_isa;
     for (const auto& set : sets) {
         if (!detail::isa_available(set.isa))
