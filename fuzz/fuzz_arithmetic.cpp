@@ -1,5 +1,6 @@
 // Arithmetic identities on fuzzed operands: a = q b + r with |r| < |b| and the
-// remainder's flag; (a + b) - b = a; products on both paths agree.
+// remainder's flag; (a + b) - b = a; products on every path agree, and so
+// do quotients and remainders on every division path.
 #include "bigint.h"
 #include "tuning.h"
 
@@ -122,5 +123,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BigInt m;
     m = a;
     check(m.modulo(b) && m == r);
+
+    // Every long-division path gives the same quotient and remainder: the
+    // decimal long division, the words schoolbook, and Newton's from the
+    // shortest divisor the packed paths take.
+    std::size_t newton[std::size(tuning::newton_division_threshold)];
+    std::copy(std::begin(tuning::newton_division_threshold),
+              std::end(tuning::newton_division_threshold), newton);
+    auto divided = [&](bool fast, std::size_t newton_from) {
+        tuning::fast_long_division = fast;
+        std::fill(std::begin(tuning::newton_division_threshold),
+                  std::end(tuning::newton_division_threshold), newton_from);
+        BigInt x, rest;
+        x = a;
+        const bool ok = x.divide(b, rest);
+        tuning::fast_long_division = true;
+        std::copy(std::begin(newton), std::end(newton),
+                  std::begin(tuning::newton_division_threshold));
+        return ok && x == q && rest == r;
+    };
+    check(divided(false, kNever) && divided(true, kNever) && divided(true, 10));
     return 0;
 }

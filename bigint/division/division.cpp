@@ -13,14 +13,14 @@ namespace bigint_detail {
 // by Isa), and from half as many for dividends of four times the divisor or
 // more. Measured with bench/ (BM_DividePath*, random digits, microseconds,
 // schoolbook against Newton; AVX-512, AVX2, portable):
-//  - 2n by n: 400 x 200: 3.80 / 12.8, 3.33 / 8.65, 3.96 / 7.99; 800 x 400:
-//    11.2 / 14.6, 11.2 / 14.2, 11.3 / 15.6; 1000 x 500: 15.8 / 15.1,
-//    16.1 / 15.4, 17.8 / 20.4; 1400 x 700: 30.4 / 19.9, 32.8 / 22.9,
-//    35.4 / 24.1;
-//  - 8n by n: 1200 x 150: 13.2 / 19.9, 16.0 / 18.5, 13.4 / 19.7; 1600 x 200:
-//    23.3 / 22.8, 20.6 / 23.6, 20.5 / 26.5; 2400 x 300: 41.9 / 32.3,
-//    40.7 / 33.7, 44.3 / 37.2.
-std::size_t newton_division_threshold[3] = {600, 500, 500};
+//  - 2n by n: 1000 x 500: 9.44 / 14.0, 10.8 / 15.2, 9.82 / 17.6; 1400 x 700:
+//    16.7 / 19.0, 21.5 / 21.8, 18.5 / 24.1; 2000 x 1000: 35.0 / 25.5,
+//    34.0 / 32.4, 34.8 / 37.2; 4000 x 2000: 106 / 50.4, 144 / 55.9,
+//    115 / 86.3;
+//  - 8n by n: 3200 x 400: 37.0 / 38.7, 45.0 / 41.5, 40.0 / 54.5; 4000 x 500:
+//    51.8 / 45.5, 60.4 / 48.8, 57.0 / 66.0; 5600 x 700: 99.0 / 62.2,
+//    107 / 66.1, 112 / 99.3.
+std::size_t newton_division_threshold[3] = {1100, 800, 800};
 bool fast_long_division = true;
 
 namespace division {

@@ -37,6 +37,7 @@ namespace bigint_detail::division {
 namespace {
 
 constexpr std::uint32_t kBase = 1000000000;
+constexpr auto kB = static_cast<std::int64_t>(kBase);
 using Word = std::uint32_t;
 
 // The words of a 10^s, s < 9: word j holds cells [9 j - s, 9 j - s + 9),
@@ -71,52 +72,86 @@ void cells_of(const Word* w, std::size_t count, std::size_t s, Cells& out)
         out.assign(1, 0);
 }
 
-// Divides u[0, count) by v[0, m) in place: q[j], j < count - m, gets the
-// quotient's words and u[0, m) is left holding the remainder. The top m words
-// of u stand for a value below v, v[m - 1] >= B / 10 and m >= 2.
-void divide_words(Word* u, std::size_t count, const Word* v, std::size_t m, Word* q)
+// floor(x / B) into carry and x - B floor(x / B) into x, for |x| < 2^52.
+inline void split_word(std::int64_t& x, std::int64_t& carry)
+{
+    auto c = static_cast<std::int64_t>(static_cast<double>(x) * 1e-9);  // within one of it
+    std::int64_t r = x - c * kB;
+    if (r < 0) {
+        r += kB;
+        --c;
+    } else if (r >= kB) {
+        r -= kB;
+        ++c;
+    }
+    x = r;
+    carry = c;
+}
+
+// Carries x[0, count) into words of 0..B-1, from the bottom; the value must
+// be non-negative and fit.
+void settle_words(std::int64_t* x, std::size_t count)
+{
+    std::int64_t carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        x[i] += carry;
+        split_word(x[i], carry);
+    }
+    assert(carry == 0 && "the value fits its words");
+}
+
+// The quotient's words q[0, count - m) and the remainder's r[0, m) of u[0,
+// count) by v[0, m), where the top m words of u stand for a value below v,
+// v[m - 1] >= B / 10 and m >= 2.
+void divide_words(const Word* u, std::size_t count, const Word* v, std::size_t m, Word* q,
+                  Word* r)
 {
     assert(m >= 2 && v[m - 1] >= kBase / 10 && "an aligned divisor of two words or more");
-    const double divisor_top = static_cast<double>(v[m - 1]) * kBase + v[m - 2];
-    const double inverse = 1.0 / divisor_top;
+    std::vector<std::int64_t> x(u, u + count);
+    x.push_back(0);
+    std::vector<std::int64_t> digits(count - m);
+    const double inverse = 1.0 / (static_cast<double>(v[m - 1]) * kBase + v[m - 2]);
     for (std::size_t j = count - m; j-- > 0;) {
-        Word* w = u + j;  // the running remainder's window w[0, m]
-        const double top = (static_cast<double>(w[m]) * kBase + w[m - 1]) * kBase + w[m - 2];
-        const double estimate = top * inverse + 1e-5;
-        Word qhat = estimate >= kBase - 1 ? kBase - 1 : static_cast<Word>(estimate);
+        std::int64_t* w = x.data() + j;  // the window w[0, m]; nothing above it
+        std::int64_t carry;
+        w[m] += w[m + 1] * kB;
+        w[m + 1] = 0;
+        split_word(w[m - 1], carry);
+        w[m] += carry;
+        const double top = (static_cast<double>(w[m]) * kBase + static_cast<double>(w[m - 1])) * kBase
+                           + static_cast<double>(w[m - 2]);
+        // floor of an estimate above -2, by truncating a positive value
+        const auto qhat = static_cast<std::int32_t>(top * inverse - 1e-5 + 2) - 2;
         if (qhat != 0) {
-            // t = w[i] - low - high lies in (-2B, B); its own borrow k0 is
-            // taken off the chain, which then carries only t0 < borrow.
-            constexpr auto kB = static_cast<std::int64_t>(kBase);
-            std::int64_t high = 0, borrow = 0;  // borrow 0..3
             for (std::size_t i = 0; i < m; ++i) {
-                const std::uint64_t p = static_cast<std::uint64_t>(qhat) * v[i];
-                const std::uint64_t ph = Decimal<9>::divide(p);
-                const std::int64_t t =
-                    static_cast<std::int64_t>(w[i]) - static_cast<std::int64_t>(p - ph * kBase) - high;
-                const std::int64_t k0 = (t < 0) + (t < -kB);
-                const std::int64_t t0 = t + k0 * kB;
-                const std::int64_t below = t0 < borrow;
-                w[i] = static_cast<Word>(t0 - borrow + (below ? kB : 0));
-                borrow = k0 + below;
-                high = static_cast<std::int64_t>(ph);
+                const std::int64_t p = std::int64_t{qhat} * static_cast<std::int32_t>(v[i]);
+                const auto high = static_cast<std::int64_t>(static_cast<double>(p) * 1e-9);
+                w[i] -= p - high * kB;
+                w[i + 1] -= high;
             }
-            std::int64_t rest = static_cast<std::int64_t>(w[m]) - high - borrow;
-            while (rest < 0) {  // step D6: qhat was one too large
-                --qhat;
-                Word carry = 0;
-                for (std::size_t i = 0; i < m; ++i) {
-                    Word s = w[i] + v[i] + carry;
-                    carry = s >= kBase;
-                    w[i] = s - carry * kBase;
-                }
-                rest += carry;
-            }
-            assert(rest == 0 && "the remainder is below v B^j");
-            w[m] = 0;
         }
-        q[j] = qhat;
+        digits[j] = qhat;
     }
+    // 0 <= remainder < 2 v: at most one more v to take off.
+    settle_words(x.data(), m + 1);
+    bool at_least_v = x[m] != 0;
+    if (!at_least_v) {
+        std::size_t i = m;
+        while (i-- > 0 && x[i] == v[i]) {
+        }
+        at_least_v = i == static_cast<std::size_t>(-1) || x[i] > v[i];
+    }
+    if (at_least_v) {
+        for (std::size_t i = 0; i < m; ++i)
+            x[i] -= v[i];
+        settle_words(x.data(), m + 1);
+        ++digits[0];
+    }
+    settle_words(digits.data(), digits.size());
+    for (std::size_t i = 0; i < m; ++i)
+        r[i] = static_cast<Word>(x[i]);
+    for (std::size_t j = 0; j < digits.size(); ++j)
+        q[j] = static_cast<Word>(digits[j]);
 }
 
 }  // namespace
@@ -131,13 +166,13 @@ void schoolbook_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
     const std::size_t count = (a.size() + s + 8) / 9 + 1;
     std::vector<Word> u = words_of(a, s, count);
     const std::vector<Word> v = words_of(b, s, m);
-    std::vector<Word> quotient(count - m, 0);
-    divide_words(u.data(), count, v.data(), m, quotient.data());
+    std::vector<Word> quotient(count - m), rest(m);
+    divide_words(u.data(), count, v.data(), m, quotient.data(), rest.data());
     std::size_t qn = quotient.size();
     while (qn > 1 && quotient[qn - 1] == 0)
         --qn;
     cells_of(quotient.data(), qn, 0, q);
-    cells_of(u.data(), m, s, r);
+    cells_of(rest.data(), m, s, r);
 }
 
 }  // namespace bigint_detail::division

@@ -180,11 +180,17 @@ TEST(LongDivision, DivisorsAtTheEdges)
 // a = q b + r with q made of runs of nines and of zeros that end at the edges
 // of the Newton path's blocks (multiples of the divisor's length) and of the
 // schoolbook's words, and r = 0, 1 or b - 1: each path must give q and r.
+// A zero or small remainder is where the schoolbook's last estimate falls one
+// short and its final correction takes the divisor off once more.
 TEST(LongDivision, KnownQuotientsWithNinesAndZerosAtBlockEdges)
 {
     RandomOperands rnd(test_seed() + 1);
-    for (const std::size_t m : {20, 27, 30, 61}) {
-        const BigInt b = from_decimal(rnd.digits(m));
+    // Divisors of nines fill whole words of nine digits: a remainder just
+    // above the divisor after the last estimate then needs the top word.
+    for (const std::string& bt : {rnd.digits(20), rnd.digits(27), rnd.digits(30), rnd.digits(61),
+                                  std::string(27, '9'), std::string(45, '9')}) {
+        const std::size_t m = bt.size();
+        const BigInt b = from_decimal(bt);
         BigInt b_less;
         b_less = b;
         b_less -= from_int(1);
