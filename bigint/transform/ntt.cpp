@@ -12,9 +12,11 @@ namespace bigint_detail::ntt {
 const Kernels* avx2_kernels(std::uint32_t prime);    // avx2.cpp; null where unavailable
 const Kernels* avx512_kernels(std::uint32_t prime);  // avx512.cpp; null where unavailable
 const Kernels* sse2_kernels(std::uint32_t prime);    // sse2.cpp; null where unavailable
+const Kernels* neon_kernels(std::uint32_t prime);    // neon.cpp; null where unavailable
 JoinKernel avx2_join();    // null where unavailable
 JoinKernel avx512_join();  // null where unavailable
 JoinKernel sse2_join();    // null where unavailable
+JoinKernel neon_join();    // null where unavailable
 
 namespace {
 
@@ -285,6 +287,8 @@ JoinKernel join_kernel(Isa isa)
     case Isa::scalar:
         if (const JoinKernel j = sse2_join())
             return j;
+        if (const JoinKernel j = neon_join())
+            return j;
         break;
     }
     return join_scalar;
@@ -300,6 +304,8 @@ const Kernels& kernels_of(Isa isa, std::uint32_t prime)
         return *avx2_kernels(prime);
     case Isa::scalar:
         if (const Kernels* k = sse2_kernels(prime))
+            return *k;
+        if (const Kernels* k = neon_kernels(prime))
             return *k;
         break;
     }

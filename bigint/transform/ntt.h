@@ -111,7 +111,7 @@ Roots twiddles(std::uint32_t prime, int log);
 std::uint32_t entry_factor(std::uint32_t prime, int log);
 
 // The kernels of one prime, in a portable C++ form and, where the processor
-// has them, in SSE2, AVX2 or AVX-512. Every kernel takes 2^log points.
+// has them, in SSE2, NEON, AVX2 or AVX-512. Every kernel takes 2^log points.
 // forward_points: the forward transform of the points a[0, count), below 2p,
 // and zeros above; a[count, 2^log) need not hold anything (it is written).
 // convolve_points: the same forward transform, then the pointwise product
@@ -140,7 +140,8 @@ struct Kernels {
 
 // The kernels for `prime` of `isa`, which must be available. The portable
 // set (Isa::scalar) takes the SSE2 kernels on x86 processors that have SSE2
-// (sse2.cpp), and the portable C++ kernels elsewhere.
+// (sse2.cpp), the NEON ones on 64-bit ARM (neon.cpp), and the portable C++
+// kernels elsewhere.
 const Kernels& kernels_of(Isa isa, std::uint32_t prime);
 // The portable C++ kernels, the reference of every vector kernel.
 const Kernels& portable_kernels(std::uint32_t prime);
