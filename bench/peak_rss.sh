@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Peak resident memory, from /usr/bin/time -v, of the whole run and of one
-# 10^6 x 10^6-digit product in a fresh process, ours beside GMP's.
+# 10^6 x 10^6-digit product in a fresh process, ours beside GMP's; then what a
+# 10^7-digit product adds to the peak of its operands alone.
 # Usage: peak_rss.sh BUILD_DIR   (configured with FACTPOW_BUILD_BENCH=ON, e.g. build-bench)
 set -euo pipefail
 build=$1
@@ -28,4 +29,14 @@ for lib in ours gmp; do
         printf '%-42s %10s %12s\n' "$lib: one 10^6-digit $op" "$(peak "" "${args[@]}")" \
             "$(faults "" "${args[@]}")"
     done
+done
+digits=10000000
+base=$(peak "" "$build/bench/single_product" ours $digits operands)
+for op in product square; do
+    args=("$build/bench/single_product" ours $digits)
+    [ "$op" = square ] && args+=(square)
+    rise=$(( $(peak "" "${args[@]}") - base ))
+    # The result's cells: 2 * digits of 4 bytes.
+    printf 'ours: one 10^7-digit %-7s raises the peak by %7s KiB, %s times its result cells\n' \
+        "$op" "$rise" "$(awk -v r="$rise" -v d=$digits 'BEGIN { printf "%.2f", r * 1024 / (8 * d) }')"
 done

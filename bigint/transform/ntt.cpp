@@ -181,7 +181,9 @@ struct Scalar {
 // by appending levels, in room set aside once for 2^kRoomLog points (only the
 // entries written are touched). Its storage never moves, so the pointers
 // handed out stay valid while it grows. Longer transforms get a table of
-// their own, built once and kept.
+// their own, built from the first level (not from the shorter table, whose
+// levels it would only repeat) and kept; it serves every longer length
+// below the next table built, too.
 constexpr int kRoomLog = kMaxLog < 20 ? kMaxLog : 20;
 
 struct TwiddleStore {
@@ -217,16 +219,14 @@ struct TwiddleStore {
             grow(to);
             return {w.data(), q.data()};
         }
+        for (int l = to; l <= kMaxLog; ++l)
+            if (!long_w[l].empty())
+                return {long_w[l].data(), long_q[l].data()};
         std::vector<std::uint32_t>& lw = long_w[to];
         std::vector<std::uint32_t>& lq = long_q[to];
-        if (lw.empty()) {
-            grow(kRoomLog);
-            lw.assign(w.begin(), w.end());
-            lq.assign(q.begin(), q.end());
-            lw.resize(std::size_t{1} << to);
-            lq.resize(std::size_t{1} << to);
-            append_levels(lw.data(), lq.data(), kRoomLog, to);
-        }
+        lw.resize(std::size_t{1} << to);
+        lq.resize(std::size_t{1} << to);
+        append_levels(lw.data(), lq.data(), 0, to);
         return {lw.data(), lq.data()};
     }
 };

@@ -143,10 +143,90 @@ void load_folded(const std::uint32_t* words, std::size_t count, std::uint32_t* p
         points[i - size] += words[i];  // below 2 * 10^6 < 2p
 }
 
+// The words of cells[0, n), K digits each, folded onto `size` points as
+// load_folded does, packed straight into them: no copy of the operand's
+// words is kept.
+template <int K>
+void pack_folded(const std::int32_t* cells, std::size_t n, std::uint32_t* points,
+                 std::size_t size)
+{
+    const std::size_t low = std::min(n, size * K);
+    pack_words<K>(cells, low, points);
+    constexpr std::size_t kChunk = 1024;
+    std::uint32_t chunk[kChunk];
+    for (std::size_t from = low; from < n; from += kChunk * K) {
+        const std::size_t count = std::min(n - from, kChunk * K);
+        pack_words<K>(cells + from, count, chunk);
+        std::uint32_t* const to = points + (from / K - size);
+        for (std::size_t i = 0; i < (count + K - 1) / K; ++i)
+            to[i] += chunk[i];  // below 2 * 10^6 < 2p
+    }
+}
+
+// Three transform buffers of 2^log points: in `scratch` (room for `room`
+// entries, nothing kept there) where they fit, else blocks of their own.
+class Points {
+public:
+    Points(int log, bool square, std::uint32_t* scratch, std::size_t room)
+    {
+        const std::size_t size = std::size_t{1} << log;
+        const std::size_t count = square ? 2 : 3;
+        if (scratch != nullptr && count * size <= room) {
+            for (std::size_t i = 0; i < count; ++i)
+                at_[i] = scratch + i * size;
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                own_[i].resize(size);
+                at_[i] = own_[i].data();
+            }
+        }
+    }
+    std::uint32_t* operator[](int i) const { return at_[i]; }
+
+private:
+    Buffer own_[3];
+    std::uint32_t* at_[3] = {nullptr, nullptr, nullptr};
+};
+
+// res[0] and res[1]: the cyclic convolutions over 2^log points of the words
+// of a (n cells, wa words) and b (m cells, wb words), each folded onto the
+// points, modulo kPrimeA and kPrimeB. b's transform takes scratch (room
+// entries, at least 2^log), and b's words, packed once, the room beside it
+// where there is some; a's words are packed once into res[1] and copied for
+// the first prime.
+template <int K>
+void convolve_both(const std::int32_t* a, std::size_t n, std::size_t wa, const std::int32_t* b,
+                   std::size_t m, std::size_t wb, bool square, int log, std::uint32_t* const res[2],
+                   std::uint32_t* scratch, std::size_t room)
+{
+    const std::size_t size = std::size_t{1} << log;
+    assert(size <= room);
+    const std::size_t ca = std::min(wa, size), cb = std::min(wb, size);
+    std::uint32_t* const fb = square ? nullptr : scratch;
+    std::uint32_t* const b_words = !square && 2 * size <= room ? scratch + size : nullptr;
+    if (b_words != nullptr)
+        pack_folded<K>(b, m, b_words, size);
+    pack_folded<K>(a, n, res[1], size);
+    for (int i = 0; i < 2; ++i) {
+        const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
+        if (!square) {
+            if (b_words != nullptr)
+                std::copy(b_words, b_words + cb, fb);
+            else
+                pack_folded<K>(b, m, fb, size);
+            transform(prime, fb, cb, log, nullptr, false);
+        }
+        if (i == 0)
+            std::copy(res[1], res[1] + ca, res[0]);
+        transform(prime, res[i], ca, log, fb, true);
+    }
+}
+
 // out[j], j < wa + wb - 1: the exact word column sums of a x b (each below
-// A B by the choice of K), by one block or wrapped.
+// A B by the choice of K), by one block or wrapped; the transforms' points in
+// `scratch` (room entries) where they fit.
 void word_columns(const std::uint32_t* a, std::size_t wa, const std::uint32_t* b, std::size_t wb,
-                  bool square, std::uint64_t* out)
+                  bool square, std::uint64_t* out, std::uint32_t* scratch, std::size_t room)
 {
     if (wa < wb) {
         std::swap(a, b);
@@ -167,11 +247,12 @@ void word_columns(const std::uint32_t* a, std::size_t wa, const std::uint32_t* b
     std::vector<std::uint64_t> high;
     if (wrapped) {
         high.resize((wa - w.sa) + (wb - w.sb) - 1);
-        word_columns(a + w.sa, wa - w.sa, b + w.sb, wb - w.sb, square, high.data());
+        word_columns(a + w.sa, wa - w.sa, b + w.sb, wb - w.sb, square, high.data(), scratch,
+                     room);
     }
-    Buffer points_a(size), points_b(size), points_fb(square ? 0 : size);
-    std::uint32_t* const res[2] = {points_a.data(), points_b.data()};
-    std::uint32_t* const fb = square ? nullptr : points_fb.data();
+    const Points points(log, square, scratch, room);
+    std::uint32_t* const res[2] = {points[0], points[1]};
+    std::uint32_t* const fb = square ? nullptr : points[2];
     for (int i = 0; i < 2; ++i) {
         const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
         if (!square) {
@@ -204,39 +285,61 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     const bool one_block = plan.a_block >= wa && plan.b_block >= wb;
     Wrap w;
 
+    // Until the carry writes the product's digits, acc's n + m cells hold
+    // nothing: the transform of b and the wrapped columns' transforms take
+    // their room there (n + m >= K (wa + wb) - 2K + 2 >= 2 (wa + wb - 1),
+    // more than a one-block transform's points, for K >= 4). The residues
+    // joined by the carry stay apart, as the digits written overtake them.
+    std::uint32_t* const scratch = reinterpret_cast<std::uint32_t*>(acc);
+    assert(size <= n + m && "b's transform fits in the accumulator");
+
     if (one_block && choose_wrap(wa, wb, square, log_limit, w)) {
-        std::vector<std::uint32_t> words(wa + wb);
-        pack_words<K>(a, n, words.data());
-        pack_words<K>(b, m, words.data() + wa);
-        std::vector<std::uint64_t> sums(columns);
-        word_columns(words.data(), wa, square ? words.data() : words.data() + wa,
-                     square ? wa : wb, square, sums.data());
-        carry_columns<K>(sums.data(), columns, acc, n + m);
+        const std::size_t wrap = std::size_t{1} << w.log;
+        const std::size_t ta = wa - w.sa, tb = wb - w.sb;  // the top words
+        std::vector<std::uint64_t> high(ta + tb - 1);
+        {
+            std::vector<std::uint32_t> top(ta + tb);
+            pack_words<K>(a + w.sa * K, n - w.sa * K, top.data());
+            pack_words<K>(b + w.sb * K, m - w.sb * K, top.data() + ta);
+            word_columns(top.data(), ta, top.data() + ta, tb, square, high.data(), scratch,
+                         n + m);
+        }
+        Buffer points_a(wrap), points_b(wrap);
+        std::uint32_t* const res[2] = {points_a.data(), points_b.data()};
+        convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, n + m);
+        // Columns below N from the cyclic entries, less the wrapped-in top
+        // column, and from N on the top columns themselves, joined as the
+        // carry asks for them.
+        const std::uint64_t* const top = high.data() + (wrap - w.sa - w.sb);  // column N on
+        const ntt::JoinKernel join = ntt::join();
+        carry_columns_by<K>(
+            columns, acc, n + m,
+            [&](std::size_t j, std::size_t count, std::uint64_t* out) -> const std::uint64_t* {
+                if (j >= wrap)
+                    return top + (j - wrap);
+                const std::size_t cyclic = std::min(count, wrap - j);
+                join(res[0], res[1], wrap, j, cyclic, out);
+                for (std::size_t i = 0; i < cyclic && j + i + wrap < columns; ++i) {
+                    const std::uint64_t t = top[j + i];
+                    out[i] = out[i] >= t ? out[i] - t : out[i] + (kModulus - t);
+                }
+                for (std::size_t i = cyclic; i < count; ++i)
+                    out[i] = top[j + i - wrap];
+                return out;
+            });
         return;
     }
 
     if (one_block) {
-        // Prime A, then prime B in the room of b's transform and a third
-        // buffer: three transforms' room in all, two for a square. Each
-        // buffer a block of its own, so that the shelf's size classes keep
-        // them for the next product of the same length.
-        Buffer points_a(size), points_b(size), points_fb(square ? 0 : size);
-        std::uint32_t* const res_a = points_a.data();
-        std::uint32_t* const res_b = points_b.data();
-        std::uint32_t* const fb = square ? nullptr : points_fb.data();
-        for (std::uint32_t prime : {kPrimeA, kPrimeB}) {
-            if (!square) {
-                pack_words<K>(b, m, fb);
-                transform(prime, fb, wb, plan.log, nullptr, false);
-            }
-            std::uint32_t* const res = prime == kPrimeA ? res_a : res_b;
-            pack_words<K>(a, n, res);
-            transform(prime, res, wa, plan.log, fb, true);
-        }
+        // The residues each a block of their own, so that the shelf's size
+        // classes keep them for the next product of the same length.
+        Buffer points_a(size), points_b(size);
+        std::uint32_t* const res[2] = {points_a.data(), points_b.data()};
+        convolve_both<K>(a, n, wa, b, m, wb, square, plan.log, res, scratch, n + m);
         const ntt::JoinKernel join = ntt::join();
         carry_columns_by<K>(columns, acc, n + m,
                             [&](std::size_t j, std::size_t count, std::uint64_t* out) {
-                                join(res_a, res_b, size, j, count, out);
+                                join(res[0], res[1], size, j, count, out);
                                 return static_cast<const std::uint64_t*>(out);
                             });
         return;
