@@ -23,7 +23,7 @@ void sizes(benchmark::internal::Benchmark* b)
 {
     for (std::int64_t n : {1000, 10000, 100000, 1000000})
         b->Arg(n);
-    b->Unit(benchmark::kMillisecond);
+    b->Unit(benchmark::kMicrosecond);
 }
 
 // --- x += b and x -= b, repeated ---------------------------------------------------

@@ -1,5 +1,6 @@
-// The cell kernels (cell_kernels.h): portable versions, then AVX2 and
-// AVX-512 ones.
+// The cell kernels (cell_kernels.h): portable versions, then SSE2 and AVX2
+// ones (addition, subtraction and the scan from cell_steps.inc) and AVX-512
+// ones.
 //
 // Carries in one pass. With s_i = a_i + b_i in 0..18, cell i generates a
 // carry when s_i > 9 and passes one on when s_i = 9. Over a block of lanes
@@ -11,6 +12,7 @@
 // d_i = 0. So the carry chain costs a few integer operations per block of
 // 32 or 64 cells instead of a step per cell.
 #include "cell_kernels.h"
+#include "word_digits.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -29,26 +31,55 @@ namespace {
 
 // --- Portable ----------------------------------------------------------------
 
+// One cell at a time, the carry (Add) or borrow passed along.
+template <bool Add>
+std::uint32_t combine_cells(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                            std::uint32_t carry)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto in = static_cast<std::int32_t>(carry);
+        const std::int32_t t = Add ? a[i] + b[i] + in : a[i] - b[i] - in;
+        carry = Add ? t > 9 : t < 0;
+        a[i] = Add ? (carry ? t - 10 : t) : (carry ? t + 10 : t);
+    }
+    return carry;
+}
+
+// Four cells a step in base 10^4: the step's cells are combined into one
+// word apart from the carry, so that only an addition and a comparison lie
+// on the carry's path, and the word is written back from a table of digit
+// pairs (word_digits.h).
+template <bool Add>
+std::uint32_t combine_words(std::int32_t* a, const std::int32_t* b, std::size_t n,
+                            std::uint32_t carry)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::int32_t* x = a + i;
+        const std::int32_t* y = b + i;
+        std::int32_t w = 0;
+        for (int k = 3; k >= 0; --k)
+            w = 10 * w + (Add ? x[k] + y[k] : x[k] - y[k]);
+        w += Add ? static_cast<std::int32_t>(carry) : -static_cast<std::int32_t>(carry);
+        carry = Add ? w >= 10000 : w < 0;  // w in -10000..19999
+        w += carry ? (Add ? -10000 : 10000) : 0;
+        const std::uint32_t bytes = digit_bytes(static_cast<std::uint32_t>(w));
+        for (int k = 0; k < 4; ++k)
+            x[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
+    }
+    return combine_cells<Add>(a + i, b + i, n - i, carry);
+}
+
 std::uint32_t add_portable(std::int32_t* a, const std::int32_t* b, std::size_t n,
                            std::uint32_t carry)
 {
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t t = a[i] + b[i] + static_cast<std::int32_t>(carry);
-        carry = t > 9;
-        a[i] = t - (carry ? 10 : 0);
-    }
-    return carry;
+    return combine_words<true>(a, b, n, carry);
 }
 
 std::uint32_t subtract_portable(std::int32_t* a, const std::int32_t* b, std::size_t n,
                                 std::uint32_t borrow)
 {
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t t = a[i] - b[i] - static_cast<std::int32_t>(borrow);
-        borrow = t < 0;
-        a[i] = t + (borrow ? 10 : 0);
-    }
-    return borrow;
+    return combine_words<false>(a, b, n, borrow);
 }
 
 // Sixteen cells a step from the top, their differences gathered without a
@@ -100,89 +131,121 @@ inline std::uint64_t carries_in(std::uint64_t g, std::uint64_t p, std::size_t la
     return t ^ p;
 }
 
+// All ones in the lanes whose bit of v (below 256) is set: 8 KiB, which stay
+// in the first-level cache through a pass.
+struct LaneMasks {
+    alignas(32) std::int32_t m[256][8];
+    constexpr LaneMasks() : m{}
+    {
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 8; ++k)
+                m[v][k] = (v >> k) & 1 ? -1 : 0;
+    }
+};
+constexpr LaneMasks kLaneMasks{};
+
+// --- SSE2, the scalar set on x86 (every x86-64 has it; 32-bit x86 asks the
+// processor): 16 cells a step ------------------------------------------------
+
+#define SSE2_TARGET __attribute__((target("sse2")))
+
+namespace sse2 {
+#define CELL_TARGET SSE2_TARGET
+using Reg = __m128i;
+constexpr std::size_t kLanes = 4;
+CELL_TARGET inline Reg load(const std::int32_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+CELL_TARGET inline void store(std::int32_t* p, Reg x)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+}
+CELL_TARGET inline Reg add(Reg x, Reg y) { return _mm_add_epi32(x, y); }
+CELL_TARGET inline Reg sub(Reg x, Reg y) { return _mm_sub_epi32(x, y); }
+CELL_TARGET inline Reg greater(Reg x, Reg y) { return _mm_cmpgt_epi32(x, y); }
+CELL_TARGET inline Reg equal(Reg x, Reg y) { return _mm_cmpeq_epi32(x, y); }
+CELL_TARGET inline Reg both(Reg x, Reg y) { return _mm_and_si128(x, y); }
+CELL_TARGET inline Reg splat(int v) { return _mm_set1_epi32(v); }
+CELL_TARGET inline std::uint64_t lane_bits(Reg m)
+{
+    return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(m)));
+}
+CELL_TARGET inline Reg lanes_of(std::uint64_t bits)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneMasks.m[bits & 0xF]));
+}
+#include "cell_steps.inc"
+#undef CELL_TARGET
+}  // namespace sse2
+
+SSE2_TARGET inline __m128i load4(const std::int32_t* p) { return sse2::load(p); }
+
+// Words of four cells as in the AVX2 kernel, the products with 1, 10, 100,
+// 1000 from one multiply-add of 16-bit halves (a cell c is the pair (c, 0)).
+SSE2_TARGET std::uint64_t weighted_words_sse2(const std::int32_t* c, std::size_t words,
+                                              const std::uint64_t* e)
+{
+    const __m128i scale = _mm_setr_epi32(1, 10, 100, 1000);
+    __m128i low = _mm_setzero_si128(), high = _mm_setzero_si128();
+    std::size_t j = 0;
+    for (; j + 2 <= words; j += 2) {
+        __m128i x[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i y = _mm_madd_epi16(load4(c + 4 * j + 4 * static_cast<std::size_t>(h)), scale);
+            const __m128i z = _mm_add_epi32(y, _mm_srli_epi64(y, 32));
+            x[h] = _mm_add_epi32(z, _mm_shuffle_epi32(z, 0x4E));
+        }
+        const __m128i w = _mm_unpacklo_epi64(x[0], x[1]);
+        const __m128i ej = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e + j));
+        low = _mm_add_epi64(low, _mm_mul_epu32(w, ej));
+        high = _mm_add_epi64(high, _mm_mul_epu32(w, _mm_srli_epi64(ej, 32)));
+    }
+    alignas(16) std::uint64_t l[2], h[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(h), high);
+    const std::uint64_t s = l[0] + l[1] + ((h[0] + h[1]) << 32);
+    return s + weighted_words_portable(c + 4 * j, words - j, e + j);
+}
+
+constexpr CellKernels kSse2{sse2::add, sse2::subtract, sse2::highest_difference,
+                            weighted_words_sse2};
+
 // --- AVX2: 32 cells a step ----------------------------------------------------
 
 #define AVX2_TARGET __attribute__((target("avx2")))
 
-AVX2_TARGET inline __m256i load8(const std::int32_t* p)
+namespace avx2 {
+#define CELL_TARGET AVX2_TARGET
+using Reg = __m256i;
+constexpr std::size_t kLanes = 8;
+CELL_TARGET inline Reg load(const std::int32_t* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-
-AVX2_TARGET inline std::uint64_t lane_bits(__m256i m)
+CELL_TARGET inline void store(std::int32_t* p, Reg x)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
+}
+CELL_TARGET inline Reg add(Reg x, Reg y) { return _mm256_add_epi32(x, y); }
+CELL_TARGET inline Reg sub(Reg x, Reg y) { return _mm256_sub_epi32(x, y); }
+CELL_TARGET inline Reg greater(Reg x, Reg y) { return _mm256_cmpgt_epi32(x, y); }
+CELL_TARGET inline Reg equal(Reg x, Reg y) { return _mm256_cmpeq_epi32(x, y); }
+CELL_TARGET inline Reg both(Reg x, Reg y) { return _mm256_and_si256(x, y); }
+CELL_TARGET inline Reg splat(int v) { return _mm256_set1_epi32(v); }
+CELL_TARGET inline std::uint64_t lane_bits(Reg m)
 {
     return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
 }
-
-// All ones in the lanes whose bit of the low eight of `bits` is set.
-AVX2_TARGET inline __m256i lanes_of(std::uint64_t bits)
+CELL_TARGET inline Reg lanes_of(std::uint64_t bits)
 {
-    const __m256i select = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    const __m256i b = _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits & 0xFF)), select);
-    return _mm256_cmpeq_epi32(b, select);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(kLaneMasks.m[bits & 0xFF]));
 }
+#include "cell_steps.inc"
+#undef CELL_TARGET
+}  // namespace avx2
 
-AVX2_TARGET std::uint32_t add_avx2(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                                   std::uint32_t carry)
-{
-    const __m256i nine = _mm256_set1_epi32(9), ten = _mm256_set1_epi32(10);
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        __m256i s[4];
-        std::uint64_t g = 0, p = 0;
-        for (int k = 0; k < 4; ++k) {
-            s[k] = _mm256_add_epi32(load8(a + i + 8 * k), load8(b + i + 8 * k));
-            g |= lane_bits(_mm256_cmpgt_epi32(s[k], nine)) << (8 * k);
-            p |= lane_bits(_mm256_cmpeq_epi32(s[k], nine)) << (8 * k);
-        }
-        const std::uint64_t c = carries_in(g, p, 32, &carry);
-        for (int k = 0; k < 4; ++k) {
-            const __m256i r = _mm256_sub_epi32(s[k], lanes_of(c >> (8 * k)));  // + carry in
-            const __m256i over = _mm256_and_si256(_mm256_cmpgt_epi32(r, nine), ten);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i + 8 * k), _mm256_sub_epi32(r, over));
-        }
-    }
-    return add_portable(a + i, b + i, n - i, carry);
-}
-
-AVX2_TARGET std::uint32_t subtract_avx2(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                                        std::uint32_t borrow)
-{
-    const __m256i zero = _mm256_setzero_si256(), ten = _mm256_set1_epi32(10);
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        __m256i d[4];
-        std::uint64_t g = 0, p = 0;
-        for (int k = 0; k < 4; ++k) {
-            d[k] = _mm256_sub_epi32(load8(a + i + 8 * k), load8(b + i + 8 * k));
-            g |= lane_bits(_mm256_cmpgt_epi32(zero, d[k])) << (8 * k);
-            p |= lane_bits(_mm256_cmpeq_epi32(d[k], zero)) << (8 * k);
-        }
-        const std::uint64_t c = carries_in(g, p, 32, &borrow);
-        for (int k = 0; k < 4; ++k) {
-            const __m256i r = _mm256_add_epi32(d[k], lanes_of(c >> (8 * k)));  // - borrow in
-            const __m256i under = _mm256_and_si256(_mm256_cmpgt_epi32(zero, r), ten);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i + 8 * k), _mm256_add_epi32(r, under));
-        }
-    }
-    return subtract_portable(a + i, b + i, n - i, borrow);
-}
-
-AVX2_TARGET std::size_t highest_difference_avx2(const std::int32_t* a, const std::int32_t* b,
-                                                std::size_t n)
-{
-    std::size_t i = n;
-    for (; i >= 32; i -= 32) {
-        __m256i same = _mm256_set1_epi32(-1);
-        for (int k = 0; k < 4; ++k) {
-            const std::size_t at = i - 32 + 8 * static_cast<std::size_t>(k);
-            same = _mm256_and_si256(same, _mm256_cmpeq_epi32(load8(a + at), load8(b + at)));
-        }
-        if (_mm256_movemask_epi8(same) != -1)
-            break;
-    }
-    return highest_difference_portable(a, b, i);
-}
+AVX2_TARGET inline __m256i load8(const std::int32_t* p) { return avx2::load(p); }
 
 // Words of four cells, four a step: each 128-bit lane's four products with
 // 1, 10, 100, 1000 are summed across the lane, which leaves the word in both
@@ -219,7 +282,7 @@ AVX2_TARGET std::uint64_t weighted_words_avx2(const std::int32_t* c, std::size_t
     return s + weighted_words_portable(c + 4 * j, words - j, e + j);
 }
 
-constexpr CellKernels kAvx2{add_avx2, subtract_avx2, highest_difference_avx2,
+constexpr CellKernels kAvx2{avx2::add, avx2::subtract, avx2::highest_difference,
                             weighted_words_avx2};
 
 #endif  // CELL_KERNELS_X86
@@ -257,7 +320,7 @@ AVX512_TARGET std::uint32_t add_avx512(std::int32_t* a, const std::int32_t* b, s
                                 _mm512_mask_sub_epi32(r, _mm512_cmpgt_epi32_mask(r, nine), r, ten));
         }
     }
-    return add_avx2(a + i, b + i, n - i, carry);
+    return avx2::add(a + i, b + i, n - i, carry);
 }
 
 AVX512_TARGET std::uint32_t subtract_avx512(std::int32_t* a, const std::int32_t* b,
@@ -284,7 +347,7 @@ AVX512_TARGET std::uint32_t subtract_avx512(std::int32_t* a, const std::int32_t*
                                 _mm512_mask_add_epi32(r, _mm512_cmplt_epi32_mask(r, zero), r, ten));
         }
     }
-    return subtract_avx2(a + i, b + i, n - i, borrow);
+    return avx2::subtract(a + i, b + i, n - i, borrow);
 }
 
 AVX512_TARGET std::size_t highest_difference_avx512(const std::int32_t* a, const std::int32_t* b,
@@ -301,7 +364,7 @@ AVX512_TARGET std::size_t highest_difference_avx512(const std::int32_t* a, const
         if (differ != 0)
             return i - static_cast<std::size_t>(__builtin_clzll(differ));
     }
-    return highest_difference_avx2(a, b, i);
+    return avx2::highest_difference(a, b, i);
 }
 
 AVX512_TARGET std::uint64_t weighted_words_avx512(const std::int32_t* c, std::size_t words,
@@ -349,8 +412,16 @@ const CellKernels& cell_kernels(Isa isa)
         return kAvx2;
 #endif
     default:
+#if defined(CELL_KERNELS_X86) && (defined(__x86_64__) || defined(__SSE2__))
+        return kSse2;
+#elif defined(CELL_KERNELS_X86)
+        return __builtin_cpu_supports("sse2") ? kSse2 : kPortable;
+#else
         return kPortable;
+#endif
     }
 }
+
+const CellKernels& portable_cell_kernels() { return kPortable; }
 
 }  // namespace bigint_detail

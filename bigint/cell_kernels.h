@@ -2,8 +2,9 @@
 // subtraction with the carry settled in the same pass, the scan for the
 // highest differing cell that comparisons rest on, and the weighted word sums
 // of the short remainder. Each comes in a portable version, the reference,
-// and in AVX2 and AVX-512 versions where the build and processor have them;
-// cell_kernels() is the one dispatch point (by chosen_isa, isa.h).
+// and in SSE2 (the scalar set on x86), AVX2 and AVX-512 versions where the
+// build and processor have them; cell_kernels() is the one dispatch point (by
+// chosen_isa, isa.h).
 //
 // Every kernel reads cells in 0..9 and writes cells in 0..9; operands may be
 // the same array (a += a, a == a), but no other overlap is allowed.
@@ -37,6 +38,8 @@ struct CellKernels {
 };
 
 const CellKernels& cell_kernels(Isa isa);
+// The portable versions, which every other set is tested against.
+const CellKernels& portable_cell_kernels();
 inline const CellKernels& cell_kernels() { return cell_kernels(chosen_isa()); }
 
 }  // namespace bigint_detail

@@ -312,10 +312,17 @@ std::uint64_t remainder_by_blocks(const Cells& a, std::uint64_t d, std::size_t l
     // e_0 .. e_L, the last one P. Only as many as the words of one block of
     // a shorter dividend are needed, and P then not at all.
     const std::size_t words = n < cells_per_block ? n / 4 + 1 : l + 1;
-    std::uint64_t e[kMaxBlockWords + 1];
+    // The first four in one chain (e 10^4 < 10^4 d < 2^64), the rest in four
+    // independent ones, e_(j+4) = e_j 10^16 mod d.
+    std::uint64_t e[kMaxBlockWords + 4];
     e[0] = d == 1 ? 0 : 1;
-    for (std::size_t j = 1; j < words; ++j)
-        e[j] = b.reduce(e[j - 1] * 10000);  // e 10^4 < 10^4 d < 2^64
+    for (std::size_t j = 1; j < 4; ++j)
+        e[j] = b.reduce(e[j - 1] * 10000);
+    const FixedFactor four_words(b.reduce(e[3] * 10000), d);
+    for (std::size_t j = 4; j < words; ++j) {
+        const std::uint64_t t = four_words.times(e[j - 4], d);
+        e[j] = t >= d ? t - d : t;
+    }
     const std::size_t whole = n / cells_per_block;
     const std::int32_t* cells = a.data();
     const std::size_t top = n - whole * cells_per_block;

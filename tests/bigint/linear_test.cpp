@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,5 +239,62 @@ TEST(ModuloBlocks, PartialRemainderLandingOnTheDivisor)
         const std::string text = d + "9999" + rnd.digits(400);
         const BigInt a = from_decimal(text), b = from_decimal(d);
         EXPECT_EQ(modulo_of(a, b), divides_remainder(a, b)) << isa_name(isa);
+    }
+}
+
+// Each kernel set's kernels against the portable ones on the same cells:
+// random digits with runs of 0 and 9, lengths across every step and tail,
+// a carry or borrow in, a += a, and weights up to 2^64 - 1 (sums wrap
+// modulo 2^64).
+TEST(CellKernels, EverySetMatchesThePortableKernels)
+{
+    const std::uint64_t seed = test_seed();
+    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
+    RandomOperands rnd(seed + 3);
+    const detail::CellKernels& portable = detail::portable_cell_kernels();
+    auto digits = [&](std::size_t n) {
+        Cells c(n);
+        const std::string s = rnd.digits(n);
+        for (std::size_t i = 0; i < n; ++i)
+            c[i] = s[i] - '0';
+        return c;
+    };
+    std::mt19937_64 engine(seed);
+    for (Isa isa : available_sets()) {
+        const detail::CellKernels& k = detail::cell_kernels(isa);
+        for (std::size_t n : kLengths) {
+            SCOPED_TRACE(std::string(isa_name(isa)) + ": " + std::to_string(n) + " cells");
+            for (std::uint32_t in : {0u, 1u}) {
+                const Cells a = digits(n), b = digits(n);
+                Cells want = a, got = a;
+                EXPECT_EQ(k.add(got.data(), b.data(), n, in), portable.add(want.data(), b.data(), n, in));
+                EXPECT_EQ(got, want);
+                want = a;
+                got = a;
+                EXPECT_EQ(k.subtract(got.data(), b.data(), n, in),
+                          portable.subtract(want.data(), b.data(), n, in));
+                EXPECT_EQ(got, want);
+                want = a;
+                got = a;
+                EXPECT_EQ(k.add(got.data(), got.data(), n, in),
+                          portable.add(want.data(), want.data(), n, in));
+                EXPECT_EQ(got, want);
+            }
+            const Cells a = digits(n);
+            for (std::size_t p : {std::size_t{0}, n / 2, n - 1}) {
+                Cells b = a;
+                b[p] = (b[p] + 1) % 10;
+                EXPECT_EQ(k.highest_difference(a.data(), b.data(), n), p + 1);
+                EXPECT_EQ(k.highest_difference(a.data(), a.data(), n), 0u);
+            }
+            const std::size_t words = n / 4;
+            std::vector<std::uint64_t> e(words);
+            for (std::uint64_t& w : e)
+                w = engine();
+            if (words > 0)
+                e[0] = ~std::uint64_t{0};
+            EXPECT_EQ(k.weighted_words(a.data(), words, e.data()),
+                      portable.weighted_words(a.data(), words, e.data()));
+        }
     }
 }
