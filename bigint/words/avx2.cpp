@@ -14,7 +14,10 @@ namespace {
 using Reg = __m256i;
 constexpr std::size_t kLanes = 4;
 static_assert(kPadWords % kLanes == 0);
-WORDS_TARGET inline Reg splat(std::uint32_t v) { return _mm256_set1_epi64x(v); }
+// v in both halves of every lane: product reads the low ones only, and a
+// 32-bit broadcast takes v straight from memory, not through a general
+// register.
+WORDS_TARGET inline Reg splat(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
 WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm256_mul_epu32(a, b); }
 WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm256_add_epi64(a, b); }
 WORDS_TARGET inline Reg load(const std::uint64_t* p)

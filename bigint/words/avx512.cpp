@@ -21,7 +21,8 @@ namespace {
 using Reg = __m512i;
 constexpr std::size_t kLanes = 8;
 static_assert(kPadWords % kLanes == 0);
-WORDS_TARGET inline Reg splat(std::uint32_t v) { return _mm512_set1_epi64(v); }
+// v in both halves of every lane (see avx2.cpp).
+WORDS_TARGET inline Reg splat(std::uint32_t v) { return _mm512_set1_epi32(static_cast<int>(v)); }
 WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm512_mul_epu32(a, b); }
 WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm512_add_epi64(a, b); }
 WORDS_TARGET inline Reg load(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
