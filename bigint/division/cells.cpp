@@ -125,27 +125,54 @@ Cells power_of_ten(std::size_t t)
     return r;
 }
 
-Cells product(const Cells& a, const Cells& b)
+void drop_low(Cells& a, std::size_t t)
+{
+    if (t >= a.size()) {
+        a.assign(1, 0);
+        return;
+    }
+    a.erase(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(t));
+    trim(a);
+}
+
+Cells low_difference(const Cells& a, const Cells& b, std::size_t k)
+{
+    Cells r;
+    r.assign(k, 0);
+    std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(k, a.size())), r.begin());
+    std::int32_t borrow = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        const std::int32_t s = r[i] - (i < b.size() ? b[i] : 0) - borrow;
+        borrow = s < 0;
+        r[i] = s + 10 * borrow;
+    }
+    trim(r);
+    return r;
+}
+
+Cells product(const Cells& a, const Cells& b) { return product(a.data(), a.size(), b.data(), b.size()); }
+
+Cells product(const std::int32_t* a, std::size_t na, const std::int32_t* b, std::size_t nb)
 {
     // Zero cells at the bottom contribute nothing and are left out, as in
     // operator*=.
     std::size_t za = 0, zb = 0;
-    while (za < a.size() && a[za] == 0)
+    while (za < na && a[za] == 0)
         ++za;
-    while (zb < b.size() && b[zb] == 0)
+    while (zb < nb && b[zb] == 0)
         ++zb;
     Cells p;
-    if (za == a.size() || zb == b.size()) {
+    if (za == na || zb == nb) {
         p.assign(1, 0);
         return p;
     }
-    const std::size_t n = a.size() - za, m = b.size() - zb;
-    p.resize(a.size() + b.size() + 1);
+    const std::size_t n = na - za, m = nb - zb;
+    p.resize(na + nb + 1);
     std::fill(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(za + zb), 0);
     std::int32_t* acc = p.data() + za + zb;
     acc[n + m - 1] = 0;
     acc[n + m] = 0;
-    product_cells(a.data() + za, n, b.data() + zb, m, acc);
+    product_cells(a + za, n, b + zb, m, acc);
     if (product_path(n, m) == ProductPath::decimal_schoolbook) {
         // Column sums and their carries fit 32 bits (products.h).
         std::int32_t carry = 0;

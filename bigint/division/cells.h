@@ -39,8 +39,17 @@ Cells joined(const Cells& a, std::size_t t, const Cells& low);
 // 10^t.
 Cells power_of_ten(std::size_t t);
 
-// a b in normal form, by the product paths (products.h).
+// a becomes floor(a / 10^t), in place.
+void drop_low(Cells& a, std::size_t t);
+
+// (a - b) mod 10^k, for a result known to lie below 10^k: the low k cells
+// alone.
+Cells low_difference(const Cells& a, const Cells& b, std::size_t k);
+
+// a b in normal form, by the product paths (products.h); the cells of a and
+// b need not be in normal form.
 Cells product(const Cells& a, const Cells& b);
+Cells product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m);
 
 }  // namespace bigint_detail::division
 

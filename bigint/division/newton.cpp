@@ -69,7 +69,13 @@ Cells reciprocal(const Cells& b)
         subtract_from(e, d);
         d.swap(e);
     }
-    const Cells c = cells_from(product(xh, cells_from(d, k - 2)), k + 2);
+    Cells c;
+    if (d.size() > k - 2) {
+        c = product(xh.data(), xh.size(), d.data() + (k - 2), d.size() - (k - 2));
+        drop_low(c, k + 2);
+    } else {
+        c.assign(1, 0);
+    }
     Cells x;
     Cells zero;
     zero.assign(1, 0);
@@ -87,7 +93,12 @@ Cells reciprocal(const Cells& b)
 void barrett_block(const Cells& a, const Cells& b, const Cells& x, Cells& q, Cells& r)
 {
     const std::size_t n = b.size();
-    q = cells_from(product(cells_from(a, n - 1), x), n + 1);
+    if (a.size() < n) {  // a block below 10^(n-1), after a zero remainder
+        q.assign(1, 0);
+    } else {
+        q = product(a.data() + (n - 1), a.size() - (n - 1), x.data(), x.size());
+        drop_low(q, n + 1);
+    }
     settle_quotient(a, b, q, r);
 }
 
@@ -101,8 +112,8 @@ void settle_quotient(const Cells& a, const Cells& b, Cells& q, Cells& r)
         decrement(q);
         ++newton_corrections;
     }
-    r = a;
-    subtract_from(r, p);
+    // Now 0 <= a - p < 10 b: its low cells alone hold it.
+    r = low_difference(a, p, b.size() + 2);
     while (compare(r, b) >= 0) {
         subtract_from(r, b);
         increment(q);
