@@ -14,9 +14,14 @@
 
 namespace bigint_detail {
 
-// Leaves, in hexadecimal digits. Measured with bench/ (BM_HexLeaf*: 10^5
-// decimal digits through every leaf length, AVX-512), see the figures at
-// hex_read_leaf and hex_write_leaf in README.md.
+// Leaves, in hexadecimal digits, measured with bench/ (BM_HexLeaf*: values of
+// 10^4 and 10^5 decimal digits through leaves of 64 to 2048, AVX-512,
+// medians of five, microseconds). Reading 10^4: 264 at 64, 202 at 256, 188
+// at 512, 137 at 768, 175 at 1024, 167 at 2048; 10^5: 3732, 3525, 3158,
+// 3030, 3401, 2961. Writing 10^4: 375, 290, 218, 223, 190, 231; 10^5: 6261,
+// 5221, 4387, 4058, 4431, 4458. A leaf's cost grows with its square and the
+// products above it shrink, so the curve is flat from 512 to 2048 within the
+// machine's noise; 768 sits in the middle of it for both directions.
 std::size_t hex_read_leaf = 768;
 std::size_t hex_write_leaf = 768;
 bool hex_reference = false;

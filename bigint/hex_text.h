@@ -38,6 +38,12 @@ struct HexText {
     static const Cells& cells(const BigInt& x) { return x.digits; }
 };
 
+// columns[i] += sum over j < n of c[j] words[start[j] + i], i below
+// start[j + 1] - start[j], for the kernel set chosen (hex_kernels.cpp).
+using CombineKernel = void (*)(const std::uint32_t* c, std::size_t n, const std::uint32_t* words,
+                               const std::size_t* start, std::uint64_t* columns);
+CombineKernel combine_kernel();
+
 // The powers m^j, j < rows, of a multiplier m in the words of another base
 // (m = 2^16 in base 10^8 words when reading, m = 10^8 in 16-bit words when
 // writing), so that a leaf of coefficients c[j] in base m is
@@ -78,17 +84,9 @@ public:
     void combine(const std::uint32_t* c, std::size_t n, std::uint64_t* columns) const
     {
         assert(n > 0 && n <= rows() && "rows for every coefficient");
-        const std::size_t width = start_[n] - start_[n - 1];
-        for (std::size_t i = 0; i < width; ++i)
+        for (std::size_t i = 0; i < width(n); ++i)
             columns[i] = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::uint64_t cj = c[j];
-            const std::uint32_t* __restrict row = words_.data() + start_[j];
-            std::uint64_t* __restrict out = columns;
-            const std::size_t length = start_[j + 1] - start_[j];
-            for (std::size_t i = 0; i < length; ++i)
-                out[i] += cj * row[i];
-        }
+        combine_kernel()(c, n, words_.data(), start_.data(), columns);
     }
 
 private:
