@@ -146,7 +146,6 @@ Cells low_difference(const Cells& a, const Cells& b, std::size_t k)
         borrow = s < 0;
         r[i] = s + 10 * borrow;
     }
-    trim(r);
     return r;
 }
 

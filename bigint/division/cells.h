@@ -42,8 +42,8 @@ Cells power_of_ten(std::size_t t);
 // a becomes floor(a / 10^t), in place.
 void drop_low(Cells& a, std::size_t t);
 
-// (a - b) mod 10^k, for a result known to lie below 10^k: the low k cells
-// alone.
+// (a - b) mod 10^k from the low k cells alone, as k cells (zeros on top
+// kept).
 Cells low_difference(const Cells& a, const Cells& b, std::size_t k);
 
 // a b in normal form, by the product paths (products.h); the cells of a and

@@ -45,8 +45,8 @@ void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r);
 void schoolbook_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
 void newton_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
 
-// r = a - q b for an estimate q within a few units of the quotient, q
-// corrected by one at a time until 0 <= r < b.
+// r = a - q b for an estimate q with |a - q b| < 10 b, q corrected by one at
+// a time until 0 <= r < b.
 void settle_quotient(const Cells& a, const Cells& b, Cells& q, Cells& r);
 
 // How many times the quotient estimates of the Newton path and of short quotients were corrected by

@@ -106,14 +106,18 @@ void barrett_block(const Cells& a, const Cells& b, const Cells& x, Cells& q, Cel
 
 void settle_quotient(const Cells& a, const Cells& b, Cells& q, Cells& r)
 {
-    Cells p = product(q, b);
-    while (compare(p, a) > 0) {
-        subtract_from(p, b);
+    // |a - q b| < 10 b < 10^(k-1) for the estimates here, so the low k cells
+    // of a - q b, taken modulo 10^k, hold it: a top cell of 0 means a >= q b,
+    // of 9 that q is too large.
+    const std::size_t k = b.size() + 2;
+    r = low_difference(a, product(q, b), k);
+    while (r.size() == k && r[k - 1] != 0) {
+        add_into(r, b);
+        r.resize(k);  // modulo 10^k
         decrement(q);
         ++newton_corrections;
     }
-    // Now 0 <= a - p < 10 b: its low cells alone hold it.
-    r = low_difference(a, p, b.size() + 2);
+    trim(r);
     while (compare(r, b) >= 0) {
         subtract_from(r, b);
         increment(q);
@@ -125,11 +129,15 @@ void newton_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
 {
     assert(b.size() >= kMinDivisorCells && compare(a, b) >= 0);
     const std::size_t n = b.size(), total = a.size();
-    const Cells x = reciprocal(b);
+    Cells x = reciprocal(b);
     if (total <= 2 * n) {
         barrett_block(a, b, x, q, r);
         return;
     }
+    // Several blocks share X: one more product makes it floor(10^(2n) / b)
+    // exactly, which leaves each block's estimate at most 2 below.
+    Cells rest;
+    settle_quotient(power_of_ten(2 * n), b, x, rest);
     const std::size_t blocks = (total - n - 1) / n;  // below a top block of n + 1 to 2n cells
     Cells block_q;
     barrett_block(cells_from(a, blocks * n), b, x, block_q, r);

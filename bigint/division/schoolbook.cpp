@@ -75,15 +75,16 @@ void cells_of(const Word* w, std::size_t count, std::size_t s, Cells& out)
 // floor(x / B) into carry and x - B floor(x / B) into x, for |x| < 2^52.
 inline void split_word(std::int64_t& x, std::int64_t& carry)
 {
+    // The truncated estimate errs either way at random: the corrections are
+    // masks, not branches.
     auto c = static_cast<std::int64_t>(static_cast<double>(x) * 1e-9);  // within one of it
     std::int64_t r = x - c * kB;
-    if (r < 0) {
-        r += kB;
-        --c;
-    } else if (r >= kB) {
-        r -= kB;
-        ++c;
-    }
+    const std::int64_t below = r >> 63;  // -1 when r < 0
+    r += below & kB;
+    c += below;
+    const std::int64_t above = -static_cast<std::int64_t>(r >= kB);
+    r -= above & kB;
+    c -= above;
     x = r;
     carry = c;
 }
