@@ -122,7 +122,8 @@ constexpr CellKernels kPortable{add_portable, subtract_portable, highest_differe
 #if defined(CELL_KERNELS_X86)
 
 // The carries (or borrows) into the cells of a block of up to 63 cells from
-// its generate and propagate bits; *carry is replaced by the carry out.
+// its generate and propagate bits, and past them, at bit `lanes`, the carry
+// out, which also replaces *carry.
 inline std::uint64_t carries_in(std::uint64_t g, std::uint64_t p, std::size_t lanes,
                                 std::uint32_t* carry)
 {
@@ -131,18 +132,23 @@ inline std::uint64_t carries_in(std::uint64_t g, std::uint64_t p, std::size_t la
     return t ^ p;
 }
 
-// All ones in the lanes whose bit of v (below 256) is set: 8 KiB, which stay
-// in the first-level cache through a pass.
-struct LaneMasks {
-    alignas(32) std::int32_t m[256][8];
-    constexpr LaneMasks() : m{}
+// For a window of L + 1 carry bits (bit k the carry into lane k, bit L the
+// carry out of the last lane), lane k holds c_k - 10 c_(k+1): what a lane's
+// sum s needs to become its digit, s + c_in - 10 c_out, and, subtracted, what
+// a difference d needs, d - b_in + 10 b_out. 512 B for four lanes, 16 KiB
+// for eight, which stay in the first-level cache through a pass.
+template <int L>
+struct CarryAdjust {
+    alignas(32) std::int32_t m[2 << L][L];
+    constexpr CarryAdjust() : m{}
     {
-        for (int v = 0; v < 256; ++v)
-            for (int k = 0; k < 8; ++k)
-                m[v][k] = (v >> k) & 1 ? -1 : 0;
+        for (int v = 0; v < 2 << L; ++v)
+            for (int k = 0; k < L; ++k)
+                m[v][k] = ((v >> k) & 1) - 10 * ((v >> (k + 1)) & 1);
     }
 };
-constexpr LaneMasks kLaneMasks{};
+constexpr CarryAdjust<4> kAdjust4{};
+constexpr CarryAdjust<8> kAdjust8{};
 
 // --- SSE2, the scalar set on x86 (every x86-64 has it; 32-bit x86 asks the
 // processor): 16 cells a step ------------------------------------------------
@@ -171,9 +177,9 @@ CELL_TARGET inline std::uint64_t lane_bits(Reg m)
 {
     return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(m)));
 }
-CELL_TARGET inline Reg lanes_of(std::uint64_t bits)
+CELL_TARGET inline Reg adjust(std::uint64_t window)
 {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneMasks.m[bits & 0xF]));
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kAdjust4.m[window & 0x1F]));
 }
 #include "cell_steps.inc"
 #undef CELL_TARGET
@@ -237,9 +243,9 @@ CELL_TARGET inline std::uint64_t lane_bits(Reg m)
 {
     return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
 }
-CELL_TARGET inline Reg lanes_of(std::uint64_t bits)
+CELL_TARGET inline Reg adjust(std::uint64_t window)
 {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(kLaneMasks.m[bits & 0xFF]));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(kAdjust8.m[window & 0x1FF]));
 }
 #include "cell_steps.inc"
 #undef CELL_TARGET
