@@ -35,19 +35,45 @@ std::vector<BigInt> HexText::powers(std::int32_t base, std::size_t e, std::size_
     std::size_t top = 0;
     split_length(k, leaf, top);
     p.resize(top + 1);
-    // base^e by squaring, then each power the square of the one below.
-    BigInt square;
-    p[0].assign(1);
-    square.assign(base);
-    for (; e != 0; e /= 2) {
-        if (e % 2 != 0)
-            p[0] *= square;
-        if (e > 1)
-            square *= square;
+    // base^e by squaring, then each power the square of the one below. The
+    // powers of up to kKeptCells cells stay for the thread's next conversion
+    // with the same leaf (at most 2^16 cells for each of the two bases in
+    // all), so that short texts do not rebuild them every time; longer ones
+    // cost less than the conversion that needs them.
+    constexpr std::size_t kKeptCells = std::size_t{1} << 15;
+    struct Kept {
+        std::int32_t base = 0;
+        std::size_t e = 0;
+        std::vector<BigInt> powers;
+    };
+    thread_local Kept kept[2];
+    Kept& slot = kept[base == 16 ? 0 : 1];
+    if (slot.base != base || slot.e != e) {
+        slot.powers.clear();
+        slot.powers.emplace_back();
+        BigInt square;
+        slot.powers[0].assign(1);
+        square.assign(base);
+        for (std::size_t bits = e; bits != 0; bits /= 2) {
+            if (bits % 2 != 0)
+                slot.powers[0] *= square;
+            if (bits > 1)
+                square *= square;
+        }
+        slot.base = base;
+        slot.e = e;
     }
-    for (std::size_t i = 1; i <= top; ++i) {
+    for (std::size_t i = 0; i <= top; ++i) {
+        if (i < slot.powers.size()) {
+            p[i] = slot.powers[i];
+            continue;
+        }
         p[i] = p[i - 1];
         p[i] *= p[i];
+        if (i == slot.powers.size() && p[i].digits.size() <= kKeptCells) {
+            slot.powers.emplace_back();
+            slot.powers.back() = p[i];
+        }
     }
     return p;
 }
