@@ -16,6 +16,20 @@
 namespace bigint_detail {
 namespace {
 
+// The value of every hexadecimal digit by its byte (the text has been
+// checked, so other bytes do not occur).
+struct Nibbles {
+    std::uint32_t v[256];
+    constexpr Nibbles() : v{}
+    {
+        for (int c = 0; c < 256; ++c) {
+            const int d = digit_value(static_cast<char>(c), true);
+            v[c] = d < 0 ? 0 : static_cast<std::uint32_t>(d);
+        }
+    }
+};
+constexpr Nibbles kNibbles{};
+
 // 2^(16 j), j < rows, in base 10^8 words.
 const WordPowers& chunk_powers(std::size_t rows)
 {
@@ -35,9 +49,18 @@ void read_leaf(const char* text, std::size_t k, const WordPowers& powers, BigInt
 {
     const std::size_t n = (k + 3) / 4;
     std::vector<std::uint32_t> chunks(n, 0);
-    for (std::size_t i = 0; i < k; ++i) {
-        const auto nibble = static_cast<std::uint32_t>(digit_value(text[k - 1 - i], true));
-        chunks[i / 4] |= nibble << (4 * (i % 4));
+    for (std::size_t j = 0; j < k / 4; ++j) {
+        const char* d = text + k - 4 * (j + 1);
+        chunks[j] = kNibbles.v[static_cast<unsigned char>(d[0])] << 12
+                    | kNibbles.v[static_cast<unsigned char>(d[1])] << 8
+                    | kNibbles.v[static_cast<unsigned char>(d[2])] << 4
+                    | kNibbles.v[static_cast<unsigned char>(d[3])];
+    }
+    if (k % 4 != 0) {  // the top chunk, short
+        std::uint32_t top = 0;
+        for (std::size_t i = 0; i < k % 4; ++i)
+            top = top << 4 | kNibbles.v[static_cast<unsigned char>(text[i])];
+        chunks[n - 1] = top;
     }
     const std::size_t width = powers.width(n);
     std::vector<std::uint64_t> columns(width);
@@ -53,28 +76,6 @@ bool is_zero(const BigInt& x)
 {
     const Cells& c = HexText::cells(x);
     return c.size() == 1 && c[0] == 0;
-}
-
-// |x| += |low| for settled cells, low no longer than x: one carry chain through
-// low's cells, then on while it lasts.
-void add_below(BigInt& x, const BigInt& low)
-{
-    Cells& a = HexText::cells(x);
-    const Cells& b = HexText::cells(low);
-    assert(b.size() <= a.size() && "low < 16^s <= x 16^s");
-    std::int32_t carry = 0;
-    std::size_t i = 0;
-    for (; i < b.size(); ++i) {
-        const std::int32_t t = a[i] + b[i] + carry;
-        carry = t >= 10 ? 1 : 0;
-        a[i] = t - 10 * carry;
-    }
-    for (; carry != 0 && i < a.size(); ++i) {
-        carry = a[i] == 9 ? 1 : 0;
-        a[i] = carry != 0 ? 0 : a[i] + 1;
-    }
-    if (carry != 0)
-        a.push_back(1);
 }
 
 // x's cells become the value of the k digits at text; powers[i] is
@@ -96,7 +97,7 @@ void read_piece(const char* text, std::size_t k, const std::vector<BigInt>& powe
         return;
     }
     x *= powers[level];  // the flag, the receiver's, stays: the power's is clear
-    add_below(x, low);
+    x.add_magnitude(low);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace bigint_detail {
 
 // The value of c as a digit of the chosen base, or -1 when it is none. Tested
 // in the order 0-9, a-f, A-F; bytes from 0x80 up are never digits.
-inline int digit_value(char c, bool hex)
+constexpr int digit_value(char c, bool hex)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
