@@ -1,6 +1,7 @@
 // Arithmetic identities on fuzzed operands: a = q b + r with |r| < |b| and the
-// remainder's flag; (a + b) - b = a; products on every path agree, and so
-// do quotients and remainders on every division path.
+// remainder's flag; (a + b) - b = a, with the carries settled either way;
+// products on every path agree, and so do quotients and remainders on every
+// division path.
 #include "bigint.h"
 #include "tuning.h"
 
@@ -66,6 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     x += b;
     x -= b;
     check(magnitude(x) == magnitude(a));
+
+    // The carries settled in the combining pass, and the cell sums with one
+    // normalize, give the same sum and difference.
+    auto sum_and_difference = [&](bool fused) {
+        bigint_detail::fused_carries = fused;
+        BigInt s, d;
+        s = a;
+        s += b;
+        d = a;
+        d -= b;
+        bigint_detail::fused_carries = true;
+        return text(s) + " " + text(d);
+    };
+    check(sum_and_difference(true) == sum_and_difference(false));
 
     // Products: the default path, then each path forced at every length.
     BigInt product;
