@@ -347,3 +347,57 @@ TEST_F(Differential, TwoMillionDigitsByOneMillion)
     RandomOperands rnd(seed_ + 6);
     expect_division(rnd.digits(2000000), "-" + rnd.digits(1000000));
 }
+
+// Addition, subtraction, comparison and modulo by divisors of up to 64 bits
+// on every kernel set, at lengths across the kernels' steps (16 to 64 cells)
+// and the remainder's blocks (2,048 cells), with runs of 0 and 9.
+TEST_F(Differential, LinearOperationsOnEveryKernelSet)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(seed_ + 6);
+    namespace detail = bigint_detail;
+    using detail::Isa;
+    const Isa* const saved_isa = detail::forced_isa;
+    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+        if (!detail::isa_available(isa))
+            continue;
+        detail::forced_isa = &isa;
+        for (int k = 0; k < 40; ++k) {
+            const std::size_t n = rnd.length(1, k % 4 == 0 ? 9000 : 300);
+            const std::string at = rnd.signed_text(n);
+            const std::string bt = k % 2 == 0 ? rnd.signed_text(rnd.length(1, n + 40))
+                                              : (k % 3 ? "-" : "") + magnitude_of(at);
+            SCOPED_TRACE(std::to_string(n) + " digits, kernels " + std::to_string(static_cast<int>(isa)));
+            const BigInt a = from_decimal(at), b = from_decimal(bt);
+            const Mpz ma(at), mb(bt);
+            const int cmp = mpz_cmpabs(ma.get(), mb.get());
+            EXPECT_EQ(a.greater_magnitude(b, false), cmp > 0);
+            EXPECT_EQ(b.greater_magnitude(a, false), cmp < 0);
+            // The flag of a zero result is the signed layer's, the same on
+            // every kernel set and checked in AdditionSubtractionAndComparison.
+            auto sign_of = [](const BigInt& x, const Mpz& want) {
+                return want.sign() == 0 ? x.is_negative() : want.sign() < 0;
+            };
+            BigInt x;
+            x = a;
+            x += b;
+            Mpz want;
+            mpz_add(want.get(), ma.get(), mb.get());
+            expect_value(x, want, sign_of(x, want), "a + b");
+            x = a;
+            x -= b;
+            mpz_sub(want.get(), ma.get(), mb.get());
+            expect_value(x, want, sign_of(x, want), "a - b");
+            const std::string dt = rnd.digits(rnd.length(1, 20));
+            const BigInt d = from_decimal(dt);
+            const Mpz md(dt);
+            if (md.sign() == 0)
+                continue;
+            x = a;
+            ASSERT_TRUE(x.modulo(d));
+            mpz_tdiv_r(want.get(), ma.get(), md.get());
+            expect_value(x, want, a.is_negative(), "a mod " + dt);
+        }
+    }
+    detail::forced_isa = saved_isa;
+}
