@@ -10,18 +10,16 @@ Two behaviours, each a test of its own:
 
 marks_arrive_as_the_loop_runs
   On the largest inputs the first ". " must reach the pipe in an earlier read
-  than the last one and at least MARK_LEAD before the result line. Each mark is
-  written at the start of an iteration of the power loop; the last squaring,
-  the last product and the reduction lie between the first mark and the
-  result, several milliseconds even on a fast machine, and only more on a slow
-  or loaded one, where the computation slows down with the rest. Held back to
-  the end of the loop, all nine marks come in one write and the result follows
-  within the reduction (well under a millisecond here). MARK_LEAD is 1 ms: a
-  tenth of the lead measured on the development machine, and a reader woken
-  late by a busy scheduler shortens the lead only by its own delay. A loaded
-  machine can delay the reader for longer still, so the check is tried up to
-  ATTEMPTS times and passes on the first run that shows it; a program that
-  holds its marks back never shows it.
+  than the last one. Each mark is written and flushed at the start of an
+  iteration of the power loop, so the marks leave the program in nine writes
+  spread over the loop; held back to the end of the loop, all nine leave in one
+  write and always arrive in one read. The whole run now takes about a
+  millisecond and a half, so a reader woken late by a busy scheduler can still
+  find every mark waiting at once: the check is tried up to ATTEMPTS times and
+  passes on the first run that shows the marks apart; a program that holds its
+  marks back never shows it. The lead of the first mark over the result is
+  reported, not required: it measures the computation's speed, not the
+  program's flushing.
 
 calibration_is_one_second
   The report's minutes are the counter's ticks over the run divided by its
@@ -43,8 +41,7 @@ import time
 INPUT = b"400 300 999999999999\n"
 RESULT = b"163316836682"
 MARKS = 9
-MARK_LEAD = 0.001  # seconds
-ATTEMPTS = 3
+ATTEMPTS = 20
 UPPER_SLACK = 0.05  # seconds: clock rates and rounding, not a shorter sleep
 LOWER_SLACK = 0.15  # seconds: start-up and exit of a native process, on a loaded machine
 REPORT = re.compile(rb"Elapse time is (-?[0-9]+\.[0-9]{6}) minutes \((-?[0-9]+) cycles\)\r?\n$")
@@ -81,7 +78,7 @@ def arrivals(chunks):
 
 def check_marks(command):
     """None when the marks arrived one by one, else what was seen."""
-    seen = []
+    leads = []
     for _ in range(ATTEMPTS):
         chunks, _, status = run(command)
         output, times, reads = arrivals(chunks)
@@ -90,12 +87,11 @@ def check_marks(command):
         if status != 0 or len(marks) != MARKS or result < 0:
             return "the run failed: status %d, output %r" % (status, output[-200:])
         first, last = marks[0], marks[-1]
-        lead = times[result] - times[first]
-        if reads[first] != reads[last] and lead >= MARK_LEAD:
+        if reads[first] != reads[last]:
             return None
-        seen.append("first mark %.2f ms before the result, %s read as the last mark"
-                    % (lead * 1000, "the same" if reads[first] == reads[last] else "not the same"))
-    return "; ".join(seen)
+        leads.append(times[result] - times[first])
+    return ("in all %d runs every mark came in the same read; the first mark led the result"
+            " by %.2f to %.2f ms" % (ATTEMPTS, min(leads) * 1000, max(leads) * 1000))
 
 
 def check_calibration(command, emulated):
