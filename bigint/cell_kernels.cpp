@@ -121,17 +121,6 @@ constexpr CellKernels kPortable{add_portable, subtract_portable, highest_differe
 
 #if defined(CELL_KERNELS_X86)
 
-// The carries (or borrows) into the cells of a block of up to 63 cells from
-// its generate and propagate bits, and past them, at bit `lanes`, the carry
-// out, which also replaces *carry.
-inline std::uint64_t carries_in(std::uint64_t g, std::uint64_t p, std::size_t lanes,
-                                std::uint32_t* carry)
-{
-    const std::uint64_t t = ((g << 1) | *carry) + p;
-    *carry = static_cast<std::uint32_t>(t >> lanes) & 1;
-    return t ^ p;
-}
-
 // For a window of L + 1 carry bits (bit k the carry into lane k, bit L the
 // carry out of the last lane), lane k holds c_k - 10 c_(k+1): what a lane's
 // sum s needs to become its digit, s + c_in - 10 c_out, and, subtracted, what
@@ -173,11 +162,11 @@ CELL_TARGET inline Reg greater(Reg x, Reg y) { return _mm_cmpgt_epi32(x, y); }
 CELL_TARGET inline Reg equal(Reg x, Reg y) { return _mm_cmpeq_epi32(x, y); }
 CELL_TARGET inline Reg both(Reg x, Reg y) { return _mm_and_si128(x, y); }
 CELL_TARGET inline Reg splat(int v) { return _mm_set1_epi32(v); }
-CELL_TARGET inline std::uint64_t lane_bits(Reg m)
+CELL_TARGET inline std::uint32_t lane_bits(Reg m)
 {
     return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(m)));
 }
-CELL_TARGET inline Reg adjust(std::uint64_t window)
+CELL_TARGET inline Reg adjust(std::uint32_t window)
 {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(kAdjust4.m[window & 0x1F]));
 }
@@ -239,11 +228,11 @@ CELL_TARGET inline Reg greater(Reg x, Reg y) { return _mm256_cmpgt_epi32(x, y); 
 CELL_TARGET inline Reg equal(Reg x, Reg y) { return _mm256_cmpeq_epi32(x, y); }
 CELL_TARGET inline Reg both(Reg x, Reg y) { return _mm256_and_si256(x, y); }
 CELL_TARGET inline Reg splat(int v) { return _mm256_set1_epi32(v); }
-CELL_TARGET inline std::uint64_t lane_bits(Reg m)
+CELL_TARGET inline std::uint32_t lane_bits(Reg m)
 {
     return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
 }
-CELL_TARGET inline Reg adjust(std::uint64_t window)
+CELL_TARGET inline Reg adjust(std::uint32_t window)
 {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(kAdjust8.m[window & 0x1FF]));
 }
