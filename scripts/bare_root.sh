@@ -39,7 +39,9 @@ root=$(realpath -m "${1:-build-bare/root}")
 [ "$(id -u)" = 0 ] || { echo "bare_root.sh: needs root (chroot and mounts)" >&2; exit 1; }
 command -v mmdebstrap >/dev/null || { echo "bare_root.sh: needs mmdebstrap" >&2; exit 1; }
 . /etc/os-release
-rm -rf "$root"
+# A root left by a run that was stopped may still have /dev or /proc mounted:
+# removal stays on the root's own file system, and fails on such a mount.
+rm -rf --one-file-system "$root"
 mkdir -p "$(dirname "$root")"
 # A fresh clone's work tree: the tracked files and the new ones not ignored.
 files=$(dirname "$root")/clone.tar
@@ -52,7 +54,7 @@ if mmdebstrap --mode=root --variant=apt \
     "deb $mirror $VERSION_CODENAME main" \
     "deb $mirror $VERSION_CODENAME-updates main" \
     "deb http://deb.debian.org/debian-security $VERSION_CODENAME-security main"; then
-    rm -rf "$root" "$files"
+    rm -rf --one-file-system "$root" "$files"
     echo "bare root: 1 passed, 0 failed"
 else
     echo "bare root: 0 passed, 1 failed (the root is kept in $root)"
