@@ -79,14 +79,30 @@ using Sums = std::vector<std::uint64_t, CellAllocator<std::uint64_t>>;
 // buffer, filled anew for each call.
 class Columns {
 public:
-    // For rows of at most `rows` words and operands of at most `widest`.
-    Columns(Isa isa, std::size_t cutoff, std::size_t rows, std::size_t widest)
-        : kernels_(kernels(isa)), cutoff_(std::max<std::size_t>(cutoff, 2))
+    // For rows of at most `rows` words and operands of at most `widest`; the
+    // padded operand in `wide` or `narrow` (2 kPadWords + widest lanes), the
+    // form the kernels read, where given.
+    Columns(Isa isa, std::size_t cutoff, std::size_t rows, std::size_t widest,
+            std::uint64_t* wide, std::uint32_t* narrow)
+        : kernels_(kernels(isa)), cutoff_(std::max<std::size_t>(cutoff, 2)),
+          lanes_(widest + 2 * kPadWords)
     {
-        if (kernels_.wide)
-            wide_.resize(widest + 2 * kPadWords, 0);
-        else
-            narrow_.resize(widest + 2 * kPadWords, 0);
+        // The zeros below each operand stay from here on.
+        if (kernels_.wide) {
+            if (wide == nullptr) {
+                own_wide_.resize(lanes_);
+                wide = own_wide_.data();
+            }
+            wide_ = wide;
+            std::fill(wide_, wide_ + kPadWords, std::uint64_t{0});
+        } else {
+            if (narrow == nullptr) {
+                own_narrow_.resize(lanes_);
+                narrow = own_narrow_.data();
+            }
+            narrow_ = narrow;
+            std::fill(narrow_, narrow_ + kPadWords, std::uint32_t{0});
+        }
         // Each level below a product of s words holds three products of at
         // most s + 1 columns and two sums of at most s / 2 + 1 words, or a
         // square's doubled half. Below the cutoff nothing is taken.
@@ -202,13 +218,11 @@ private:
             return {nullptr, padded_in(wide_, a, n)};
         return {padded_in(narrow_, a, n), nullptr};
     }
-    template <class Buffer>
-    static const typename Buffer::value_type* padded_in(Buffer& buffer, const std::uint32_t* a,
-                                                        std::size_t n)
+    template <class Lane>
+    const Lane* padded_in(Lane* buffer, const std::uint32_t* a, std::size_t n) const
     {
-        using Lane = typename Buffer::value_type;
-        assert(n + 2 * kPadWords <= buffer.size());
-        Lane* const x = buffer.data() + kPadWords;
+        assert(n + 2 * kPadWords <= lanes_);
+        Lane* const x = buffer + kPadWords;
         std::copy(a, a + n, x);
         std::fill(x + n, x + n + kPadWords, Lane{0});
         return x;
@@ -234,8 +248,11 @@ private:
 
     Kernels kernels_;
     std::size_t cutoff_;
-    Words narrow_;
-    Sums wide_;
+    std::size_t lanes_;
+    Sums own_wide_;
+    Words own_narrow_;
+    std::uint64_t* wide_ = nullptr;
+    std::uint32_t* narrow_ = nullptr;
     Words words_;
     Sums sums_;
     std::size_t words_at_ = 0, sums_at_ = 0;
@@ -268,33 +285,46 @@ void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t
     }
     constexpr int K = 8;
     const std::size_t wa = (n + K - 1) / K, wb = (m + K - 1) / K;  // wa >= wb
-    // The words of a and of b, and the column sums (one spare for the carry
-    // out of a group, and the kernels' room), from the cell shelf.
-    Sums columns(wa + wb + kPadWords, 0);
-    Words words(wa + wb);
-    std::uint32_t* const aw = words.data();
+    // The words of a and of b, the column sums (one spare for the carry out
+    // of a group, and the kernels' room) and the kernels' padded operand: on
+    // the stack for short products, where taking and releasing three blocks
+    // would cost a twentieth of a 10^3-digit square; else from the cell
+    // shelf.
+    constexpr std::size_t kStackWords = 512;
+    const bool short_product = wa + wb <= kStackWords;
+    alignas(64) std::uint64_t stack_sums[kStackWords + kPadWords];
+    alignas(64) std::uint64_t stack_wide[kStackWords + 2 * kPadWords];
+    alignas(64) std::uint32_t stack_narrow[kStackWords + 2 * kPadWords];
+    alignas(64) std::uint32_t stack_words[kStackWords];
+    Sums heap_sums(short_product ? 0 : wa + wb + kPadWords, 0);
+    Words heap_words(short_product ? 0 : wa + wb);
+    std::uint64_t* const sums = short_product ? stack_sums : heap_sums.data();
+    if (short_product)
+        std::fill(sums, sums + wa + wb + kPadWords, std::uint64_t{0});
+    std::uint32_t* const aw = short_product ? stack_words : heap_words.data();
     std::uint32_t* const bw = aw + wa;
     pack_words<K>(a, n, aw);
     if (!square)
         pack_words<K>(b, m, bw);
     const Isa isa = chosen_isa();
-    Columns product(isa, karatsuba_words[static_cast<int>(isa)], std::min(wb, kGroupRows), wa);
+    Columns product(isa, karatsuba_words[static_cast<int>(isa)], std::min(wb, kGroupRows), wa,
+                    short_product ? stack_wide : nullptr, short_product ? stack_narrow : nullptr);
     // Rows in groups of kGroupRows: a column then takes at most kGroupRows
     // products below 10^16 on top of a word below 10^8 or a carry below
     // 2^38, which stays below 2^64; the group's columns are carried before
     // the next group adds to them.
     if (square && wb <= kGroupRows) {
-        product.square(aw, wa, columns.data(), 0);
+        product.square(aw, wa, sums, 0);
     } else {
         const std::uint32_t* const rows = square ? aw : bw;
         for (std::size_t i = 0; i < wb; i += kGroupRows) {
             const std::size_t group = std::min(kGroupRows, wb - i);
-            product.product(aw, wa, rows + i, group, columns.data() + i, 0);
+            product.product(aw, wa, rows + i, group, sums + i, 0);
             if (i + group < wb)
-                carry_words(columns.data(), i, wa + i + group - 1);
+                carry_words(sums, i, wa + i + group - 1);
         }
     }
-    carry_columns<K>(columns.data(), wa + wb, acc, n + m);
+    carry_columns<K>(sums, wa + wb, acc, n + m);
 }
 
 void short_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
