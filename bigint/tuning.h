@@ -37,6 +37,9 @@ extern bool short_division;
 // Isa), the Newton path; below it the schoolbook on words.
 extern bool fast_long_division;
 extern std::size_t newton_division_threshold[3];
+// Whether the schoolbook division takes words of 18 digits where the compiler
+// has 128-bit products; off, or without them, words of nine.
+extern bool wide_division_words;
 
 // Hexadecimal text (hex_read.cpp, hex_write.cpp): a piece of at most this
 // many hexadecimal digits is converted through machine words; a longer one is

@@ -22,6 +22,7 @@ namespace bigint_detail {
 //    107 / 66.1, 112 / 99.3.
 std::size_t newton_division_threshold[3] = {1100, 800, 800};
 bool fast_long_division = true;
+bool wide_division_words = true;
 
 namespace division {
 

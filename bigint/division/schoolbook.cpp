@@ -26,6 +26,7 @@
 
 #include "cells.h"
 
+#include "../tuning.h"
 #include "../word_digits.h"
 
 #include <algorithm>
@@ -155,11 +156,190 @@ void divide_words(const Word* u, std::size_t count, const Word* v, std::size_t m
         q[j] = static_cast<Word>(digits[j]);
 }
 
+#if defined(__SIZEOF_INT128__)
+// The same algorithm on words of 18 digits, B = 10^18, where the compiler
+// has 128-bit products (64-bit targets). The divisor is normalized the
+// classical way, u and v times d = floor(B / (v[m-1] + 1)), so that
+// v[m-1] >= B / 2; the estimate of step D3 is then the two-word division
+// by v[m-1] refined by v[m-2], exact for the top three words by two, which
+// is q or q + 1 and q + 1 only with probability about 2 / B. Each product
+// qhat v[i] < B^2 is split into words by a multiplication by a reciprocal
+// of B, not a division, independently of the others; only a borrow of
+// 0..B+1 runs from word to word.
+using Wide = std::uint64_t;
+__extension__ typedef unsigned __int128 Wide2;
+constexpr Wide kWideBase = 1000000000000000000ULL;
+constexpr std::size_t kWideDigits = 18;
+
+// floor(p / B) and p mod B for p < B^2. With P = floor(p / 2^59) and
+// R = floor(2^123 / B) < 2^64, c = floor(P R / 2^64) lies in
+// [p / B - 0.68, p / B]: P loses under 1, worth R / 2^64 < 0.58 after the
+// product, and R under 1, worth p / 2^123 < 0.1. One correction.
+inline Wide split_wide(Wide2 p, Wide& low)
+{
+    constexpr Wide kReciprocal = static_cast<Wide>((Wide2{1} << 123) / kWideBase);
+    Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(p >> 59)) * kReciprocal) >> 64);
+    Wide rest = static_cast<Wide>(p) - c * kWideBase;  // below 2 B < 2^64
+    const Wide over = rest >= kWideBase;
+    rest -= over * kWideBase;
+    low = rest;
+    return c + over;
+}
+
+// floor((hi B + lo) / d) and its remainder, for hi < d.
+inline Wide divide_two(Wide hi, Wide lo, Wide d, Wide& rest)
+{
+    const Wide2 n = static_cast<Wide2>(hi) * kWideBase + lo;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // One hardware division: the quotient fits in 64 bits since hi < d.
+    Wide quotient, remainder;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<Wide>(n)), "d"(static_cast<Wide>(n >> 64)), "rm"(d));
+    rest = remainder;
+    return quotient;
+#else
+    rest = static_cast<Wide>(n % d);
+    return static_cast<Wide>(n / d);
+#endif
+}
+
+// The words of 18 cells of a into w[0, count), zeros past the cells.
+void wide_words_of(const Cells& a, Wide* w, std::size_t count)
+{
+    const std::size_t full = std::min(a.size() / kWideDigits, count);
+    for (std::size_t j = 0; j < full; ++j) {
+        const std::int32_t* c = a.data() + kWideDigits * j;
+        w[j] = word_of<9, Wide>(c) + word_of<9, Wide>(c + 9) * 1000000000;
+    }
+    std::fill(w + full, w + count, 0);
+    if (full < count && a.size() > kWideDigits * full) {
+        std::int32_t tail[kWideDigits] = {};
+        std::copy(a.begin() + static_cast<std::ptrdiff_t>(kWideDigits * full), a.end(), tail);
+        w[full] = word_of<9, Wide>(tail) + word_of<9, Wide>(tail + 9) * 1000000000;
+    }
+}
+
+// The cells of w[0, count) in normal form.
+void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
+{
+    out.resize(kWideDigits * count + 8);  // put_eight_digits writes eight cells a half
+    for (std::size_t j = 0; j < count; ++j) {
+        const Wide hi = w[j] / 1000000000;
+        const auto halves = {static_cast<Word>(w[j] - hi * 1000000000), static_cast<Word>(hi)};
+        std::int32_t* d = out.data() + kWideDigits * j;
+        for (const Word h : halves) {
+            const Word top = h / 100000000;
+            put_eight_digits(d, h - top * 100000000);
+            d[8] = static_cast<std::int32_t>(top);
+            d += 9;
+        }
+    }
+    out.resize(kWideDigits * count);
+    trim(out);
+}
+
+// x[0, count) times d < B, in place; the carry out is returned.
+Wide multiply_wide(Wide* x, std::size_t count, Wide d)
+{
+    Wide carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Wide low;
+        const Wide high = split_wide(static_cast<Wide2>(x[i]) * d + carry, low);
+        x[i] = low;
+        carry = high;
+    }
+    return carry;
+}
+
+void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
+{
+    const std::size_t m = (b.size() + kWideDigits - 1) / kWideDigits;
+    // One word above the dividend's own, zero, so that the first window's
+    // top is below the divisor and the normalized dividend fits.
+    const std::size_t count = (a.size() + kWideDigits - 1) / kWideDigits + 1;
+    std::vector<Wide> scratch(count + m + (count - m));
+    Wide* u = scratch.data();
+    Wide* v = u + count;
+    Wide* quotient = v + m;
+    wide_words_of(a, u, count);
+    wide_words_of(b, v, m);
+    const Wide d = kWideBase / (v[m - 1] + 1);
+    if (d > 1) {
+        multiply_wide(u, count, d);
+        multiply_wide(v, m, d);
+    }
+    const Wide top = v[m - 1];
+    const Wide next = m >= 2 ? v[m - 2] : 0;
+    for (std::size_t j = count - m; j-- > 0;) {
+        Wide* w = u + j;  // the window w[0, m], below v B
+        Wide qhat, rhat;
+        if (w[m] >= top) {  // w[m] == top: the estimate B - 1, its remainder w[m-1] + top
+            qhat = kWideBase - 1;
+            rhat = w[m - 1] + top;
+        } else {
+            qhat = divide_two(w[m], w[m - 1], top, rhat);
+        }
+        if (m >= 2) {
+            while (rhat < kWideBase
+                   && static_cast<Wide2>(qhat) * next > static_cast<Wide2>(rhat) * kWideBase + w[m - 2]) {
+                --qhat;
+                rhat += top;
+            }
+        }
+        // w -= qhat v, the borrow carried word to word.
+        std::int64_t borrow = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            Wide low;
+            const Wide high = split_wide(static_cast<Wide2>(qhat) * v[i], low);
+            std::int64_t t = static_cast<std::int64_t>(w[i]) - static_cast<std::int64_t>(low) - borrow;
+            borrow = static_cast<std::int64_t>(high);
+            for (int k = 0; k < 2; ++k) {  // t >= -2B
+                const std::int64_t below = t >> 63;
+                t += below & static_cast<std::int64_t>(kWideBase);
+                borrow -= below;
+            }
+            w[i] = static_cast<Wide>(t);
+        }
+        if (static_cast<std::int64_t>(w[m]) < borrow) {  // qhat was one too many (step D6)
+            --qhat;
+            Wide carry = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                Wide s = w[i] + v[i] + carry;
+                carry = s >= kWideBase;
+                s -= carry * kWideBase;
+                w[i] = s;
+            }
+            borrow -= static_cast<std::int64_t>(carry);
+        }
+        w[m] = static_cast<Wide>(static_cast<std::int64_t>(w[m]) - borrow);
+        assert(w[m] == 0 && "the window's top word is used up");
+        quotient[j] = qhat;
+    }
+    if (d > 1) {  // the remainder u[0, m) divided back by d, exactly
+        Wide rest = 0;
+        for (std::size_t i = m; i-- > 0;)
+            u[i] = divide_two(rest, u[i], d, rest);
+        assert(rest == 0);
+    }
+    std::size_t qn = count - m;
+    while (qn > 1 && quotient[qn - 1] == 0)
+        --qn;
+    cells_of_wide(quotient, qn, q);
+    cells_of_wide(u, m, r);
+}
+#endif
+
 }  // namespace
 
 void schoolbook_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
 {
     assert(b.size() >= kMinDivisorCells && compare(a, b) >= 0);
+#if defined(__SIZEOF_INT128__)
+    if (wide_division_words) {
+        wide_divide(a, b, q, r);
+        return;
+    }
+#endif
     const std::size_t s = (9 - b.size() % 9) % 9;
     const std::size_t m = (b.size() + s) / 9;
     // One word above the dividend's own, zero, so that the first window's

@@ -19,18 +19,23 @@ using detail::Isa;
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
 // One way of dividing, for one scope: the packed paths on or off, the Newton
-// path's threshold (for every kernel set) and the kernel set.
+// path's threshold (for every kernel set), the kernel set and the
+// schoolbook's word (18 digits where the build has 128-bit products, or nine).
 struct Way {
     const char* name;
     bool fast = true;
     std::size_t newton_from = kNever;
     Isa isa = Isa::scalar;
+    bool wide = true;
 };
 
 class Forced {
 public:
-    explicit Forced(const Way& w) : fast_(detail::fast_long_division), isa_(detail::forced_isa), chosen_(w.isa)
+    explicit Forced(const Way& w)
+        : fast_(detail::fast_long_division), wide_(detail::wide_division_words), isa_(detail::forced_isa),
+          chosen_(w.isa)
     {
+        detail::wide_division_words = w.wide;
         std::copy(std::begin(detail::newton_division_threshold),
                   std::end(detail::newton_division_threshold), newton_);
         std::fill(std::begin(detail::newton_division_threshold),
@@ -43,6 +48,7 @@ public:
         std::copy(std::begin(newton_), std::end(newton_),
                   std::begin(detail::newton_division_threshold));
         detail::fast_long_division = fast_;
+        detail::wide_division_words = wide_;
         detail::forced_isa = isa_;
     }
     Forced(const Forced&) = delete;
@@ -50,7 +56,7 @@ public:
 
 private:
     std::size_t newton_[3];
-    bool fast_;
+    bool fast_, wide_;
     const Isa* isa_;
     Isa chosen_;
 };
@@ -69,6 +75,7 @@ std::vector<Way> fast_ways()
         if (!detail::isa_available(isa))
             continue;
         ways.push_back({"schoolbook", true, kNever, isa});
+        ways.push_back({"schoolbook on nine-digit words", true, kNever, isa, false});
         ways.push_back({"newton", true, detail::division::kMinDivisorCells, isa});
         ways.push_back({"default", true, detail::newton_division_threshold[static_cast<int>(isa)], isa});
     }
@@ -121,7 +128,7 @@ TEST(LongDivision, EveryPathAgreesWithTheReference)
     SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
     RandomOperands rnd(seed);
     const std::size_t threshold = detail::newton_division_threshold[static_cast<int>(detail::chosen_isa())];
-    std::vector<std::size_t> divisor_lengths = {20, 21, 23, 24, 25, 27, 28, 30, 47, 48, 100};
+    std::vector<std::size_t> divisor_lengths = {20, 21, 23, 24, 25, 27, 28, 30, 36, 37, 47, 48, 54, 55, 100};
     for (std::size_t len : {threshold - 1, threshold, threshold / 2 - 1, threshold / 2})
         divisor_lengths.push_back(len);
     for (int k = 0; k < 6; ++k)
@@ -141,7 +148,9 @@ TEST(LongDivision, EveryPathAgreesWithTheReference)
     }
 }
 
-// Divisors one word past 64 bits and at the nine-digit word edges, a divisor
+// Divisors one word past 64 bits and at the edges of words of nine and of
+// 18 digits (the top word 1, normalized by the largest factor, or at least
+// half the base, by none), a divisor
 // equal to the dividend and one above it, and the divisor as the receiver.
 TEST(LongDivision, DivisorsAtTheEdges)
 {
@@ -149,7 +158,8 @@ TEST(LongDivision, DivisorsAtTheEdges)
         "18446744073709551616",  // 2^64, the shortest that the short division leaves
         "18446744073709551617", "99999999999999999999", "100000000000000000000",
         "999999999999999999999999999", "1000000000000000000000000000",
-        std::string(45, '9'), "1" + std::string(44, '0') + "1"};
+        std::string(36, '9'), "1" + std::string(36, '0'), std::string(45, '9'),
+        "1" + std::string(44, '0') + "1"};
     RandomOperands rnd(test_seed());
     for (const std::string& bt : divisors) {
         SCOPED_TRACE(bt);
@@ -186,9 +196,14 @@ TEST(LongDivision, KnownQuotientsWithNinesAndZerosAtBlockEdges)
 {
     RandomOperands rnd(test_seed() + 1);
     // Divisors of nines fill whole words of nine digits: a remainder just
-    // above the divisor after the last estimate then needs the top word.
+    // above the divisor after the last estimate then needs the top word. A
+    // divisor of three words of 18 digits, its top at least half the base
+    // and its low word all nines, makes the estimate from the top words one
+    // too large where a quotient word is zero and the remainder b - 1, so
+    // that the multiple taken off is added back.
     for (const std::string& bt : {rnd.digits(20), rnd.digits(27), rnd.digits(30), rnd.digits(61),
-                                  std::string(27, '9'), std::string(45, '9')}) {
+                                  std::string(27, '9'), std::string(45, '9'),
+                                  "7" + rnd.digits(35) + std::string(18, '9')}) {
         const std::size_t m = bt.size();
         const BigInt b = from_decimal(bt);
         BigInt b_less;

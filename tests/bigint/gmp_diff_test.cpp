@@ -322,18 +322,25 @@ TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
             continue;
         detail::forced_isa = &isa;
         const std::size_t threshold = saved[static_cast<int>(isa)];
-        for (const std::size_t newton_from : {std::size_t{10}, threshold, ~std::size_t{0}}) {
-            std::fill(std::begin(detail::newton_division_threshold),
-                      std::end(detail::newton_division_threshold), newton_from);
-            for (int k = 0; k < 12; ++k) {
-                const std::size_t m = rnd.length(k < 6 ? 20 : threshold / 2, 2 * threshold);
-                const std::size_t n = k % 3 == 0 ? rnd.length(m, m + 30) : rnd.length(m, 5 * m);
-                const std::string at = rnd.signed_text(n), bt = rnd.signed_text(m);
-                SCOPED_TRACE(std::to_string(n) + " by " + std::to_string(m) + " digits, Newton from "
-                             + std::to_string(newton_from) + ", kernels " + std::to_string(static_cast<int>(isa)));
-                expect_division(at, bt);
+        // The schoolbook on words of 18 digits (where the build has 128-bit
+        // products) and of nine, alone and under Newton's path.
+        for (const bool wide : {true, false}) {
+            detail::wide_division_words = wide;
+            for (const std::size_t newton_from : {std::size_t{10}, threshold, ~std::size_t{0}}) {
+                std::fill(std::begin(detail::newton_division_threshold),
+                          std::end(detail::newton_division_threshold), newton_from);
+                for (int k = 0; k < 12; ++k) {
+                    const std::size_t m = rnd.length(k < 6 ? 20 : threshold / 2, 2 * threshold);
+                    const std::size_t n = k % 3 == 0 ? rnd.length(m, m + 30) : rnd.length(m, 5 * m);
+                    const std::string at = rnd.signed_text(n), bt = rnd.signed_text(m);
+                    SCOPED_TRACE(std::to_string(n) + " by " + std::to_string(m) + " digits, Newton from "
+                                 + std::to_string(newton_from) + ", kernels " + std::to_string(static_cast<int>(isa))
+                                 + (wide ? ", 18-digit words" : ", nine-digit words"));
+                    expect_division(at, bt);
+                }
             }
         }
+        detail::wide_division_words = true;
     }
     std::copy(std::begin(saved), std::end(saved), std::begin(detail::newton_division_threshold));
     detail::forced_isa = saved_isa;
