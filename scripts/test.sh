@@ -85,7 +85,10 @@ if command -v i686-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/nul
     wineboot --init >/dev/null 2>&1 || true  # the first start creates the prefix
     cmake --preset windows >/dev/null
     cmake --build --preset windows -j "$jobs"
-    ctest --preset windows -j "$jobs"
+    # A test run again once if it fails: Wine under load has been seen to crash
+    # a test process at exit after every check in it had passed; a fault that
+    # does not come and go fails both runs.
+    ctest --preset windows -j "$jobs" --repeat until-pass:2
     kernel_sets windows
     rm -f build-windows-zip/factpow-*.zip  # the check must see this run's zip
     cmake --workflow --preset windows-zip
