@@ -148,8 +148,9 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
     return r;
 }
 
-// The remainder alone, for modulo. The dividend's k-digit chunks are taken in
-// four independent chains, each over a quarter of the chunks, with Barrett's
+// The remainder alone, for modulo. Divisors below 2^64 / (16 10^4) take the
+// block sums further down; for larger ones the dividend's k-digit chunks are
+// taken in four independent chains, each over a quarter of the chunks, with Barrett's
 // reduction in place of a division, and the four remainders are joined at the
 // end: r = r_upper 10^(k len) + r_lower (mod d). The reduction's high product
 // comes from 32-bit pieces where the compiler has no 128-bit type, so that no
@@ -254,6 +255,8 @@ std::uint64_t remainder_chains(const Cells& a, std::uint64_t d)
 // blocks are then joined from the top by Horner's rule,
 // r <- (r 10^C + V) mod d, with one Barrett reduction of S and one
 // multiplication by the fixed P = 10^C mod d (Shoup's method) per block.
+// At most 512 words a block, so that the weights (4 KiB) stay in the
+// first-level cache beside the cells streaming past; not tuned further.
 constexpr std::size_t kMinBlockWords = 16;
 constexpr std::size_t kMaxBlockWords = 512;
 
