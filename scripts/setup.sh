@@ -8,8 +8,8 @@
 #            and on x86 the cross stages' tools: the MinGW-w64 compiler and
 #            Wine (i386) for Windows, the AArch64 compiler and qemu-user for
 #            ARM64. (g++-aarch64-linux-gnu replaces the g++-multilib
-#            metapackage where that is installed; g++-12-multilib, which -m32
-#            builds use, stays.)
+#            metapackage where that is installed, and with it the
+#            /usr/include/asm link that native -m32 builds need.)
 #   PACKAGE  further Debian packages the caller wants
 set -euo pipefail
 set_name=${1:?usage: setup.sh program|tests [PACKAGE...]}
