@@ -11,8 +11,9 @@ namespace bigint_detail {
 
 // Divisor cells from which the Newton path is taken, by kernel set (indexed
 // by Isa), and from half as many for dividends of four times the divisor or
-// more. Measured with bench/ (BM_DividePath*, random digits, microseconds,
-// schoolbook against Newton; AVX-512, AVX2, portable):
+// more. On words of nine digits, measured with bench/ (BM_DividePath*,
+// random digits, microseconds, schoolbook against Newton; AVX-512, AVX2,
+// portable):
 //  - 2n by n: 1000 x 500: 9.44 / 14.0, 10.8 / 15.2, 9.82 / 17.6; 1400 x 700:
 //    16.7 / 19.0, 21.5 / 21.8, 18.5 / 24.1; 2000 x 1000: 35.0 / 25.5,
 //    34.0 / 32.4, 34.8 / 37.2; 4000 x 2000: 106 / 50.4, 144 / 55.9,
@@ -20,16 +21,39 @@ namespace bigint_detail {
 //  - 8n by n: 3200 x 400: 37.0 / 38.7, 45.0 / 41.5, 40.0 / 54.5; 4000 x 500:
 //    51.8 / 45.5, 60.4 / 48.8, 57.0 / 66.0; 5600 x 700: 99.0 / 62.2,
 //    107 / 66.1, 112 / 99.3.
+//
+// Where the schoolbook takes words of 18 digits (128-bit products), it is
+// about twice as fast and the crossings move up. Measured the same way
+// (medians of 3; AVX-512, AVX2, portable):
+//  - 2n by n: 2000 x 1000: 17.5 / 22.6, 14.9 / 23.0, 18.2 / 29.8;
+//    2800 x 1400: 32.5 / 32.3, 30.2 / 33.6, 31.3 / 50.5; 4000 x 2000:
+//    61.3 / 45.6, 60.4 / 48.1, 56.3 / 66.2; 6000 x 3000: 129 / 69.2,
+//    124 / 78.4, 137 / 142;
+//  - 8n by n: 4000 x 500 (AVX-512): 30.3 / 31.3; 5600 x 700: 61.8 / 47.9,
+//    54.2 / 47.7, 58.3 / 75.7; 8000 x 1000: 91.0 / 67.9, 96.3 / 72.5,
+//    109 / 122; 11200 x 1400: 179 / 105, 153 / 102, 218 / 168.
+// A dividend of 64 times the divisor or more shares one reciprocal among
+// many blocks: 100n by n (AVX2, portable): 70000 x 700: 822 / 546,
+// 816 / 612; 100000 x 1000: 1601 / 818, 1589 / 1094; 140000 x 1400:
+// 3038 / 1391, 3011 / 1589.
+#if defined(__SIZEOF_INT128__)
+std::size_t newton_division_threshold[3] = {2600, 1600, 1400};
+#else
 std::size_t newton_division_threshold[3] = {1100, 800, 800};
+#endif
 bool fast_long_division = true;
 bool wide_division_words = true;
 
 namespace division {
 
+constexpr std::size_t kLongDividendNewtonCells = 700;
+
 Path division_path(std::size_t n, std::size_t m)
 {
     const std::size_t from = newton_division_threshold[static_cast<int>(chosen_isa())];
-    return m >= from || (n / 4 >= m && m >= from / 2) ? Path::newton : Path::schoolbook;
+    return m >= from || (n / 4 >= m && m >= from / 2) || (n / 64 >= m && m >= kLongDividendNewtonCells)
+               ? Path::newton
+               : Path::schoolbook;
 }
 
 void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r)

@@ -395,20 +395,23 @@ void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
                 rhat += top;
             }
         }
-        // w -= qhat v, the borrow carried word to word.
+        // w -= qhat v: each word's difference w[i] - low[i] - high[i-1], in
+        // (-2B, B), is formed apart from the others; only a borrow of 0..2
+        // runs from word to word.
+        constexpr auto kB18 = static_cast<std::int64_t>(kWideBase);
         std::int64_t borrow = 0;
+        Wide previous = 0;
         for (std::size_t i = 0; i < m; ++i) {
             Wide low;
             const Wide high = split_wide(static_cast<Wide2>(qhat) * v[i], low);
-            std::int64_t t = static_cast<std::int64_t>(w[i]) - static_cast<std::int64_t>(low) - borrow;
-            borrow = static_cast<std::int64_t>(high);
-            for (int k = 0; k < 2; ++k) {  // t >= -2B
-                const std::int64_t below = t >> 63;
-                t += below & static_cast<std::int64_t>(kWideBase);
-                borrow -= below;
-            }
-            w[i] = static_cast<Wide>(t);
+            const std::int64_t t = static_cast<std::int64_t>(w[i]) - static_cast<std::int64_t>(low)
+                                   - static_cast<std::int64_t>(previous) - borrow;  // above -2B - 1
+            borrow = static_cast<std::int64_t>(t < 0) + static_cast<std::int64_t>(t < -kB18)
+                     + static_cast<std::int64_t>(t < -2 * kB18);
+            w[i] = static_cast<Wide>(t + borrow * kB18);
+            previous = high;
         }
+        borrow += static_cast<std::int64_t>(previous);
         if (static_cast<std::int64_t>(w[m]) < borrow) {  // qhat was one too many (step D6)
             --qhat;
             Wide carry = 0;

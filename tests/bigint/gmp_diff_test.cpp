@@ -339,6 +339,12 @@ TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
                     expect_division(at, bt);
                 }
             }
+            // Dividends of 64 divisors and more, where Newton's path is
+            // taken from 700 divisor cells whatever the threshold.
+            for (const std::size_t m : {699, 700}) {
+                SCOPED_TRACE(std::to_string(64 * m) + " by " + std::to_string(m) + " digits");
+                expect_division(rnd.signed_text(64 * m), rnd.signed_text(m));
+            }
         }
         detail::wide_division_words = true;
     }
