@@ -4,6 +4,7 @@
 #include "bigint_probe.h"
 #include "division/division.h"
 #include "isa.h"
+#include "kernel_sets.h"
 #include "random_operands.h"
 #include "tuning.h"
 
@@ -61,17 +62,12 @@ private:
     Isa chosen_;
 };
 
-const char* isa_name(Isa isa)
-{
-    return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
-}
-
 // Every path on every kernel set this processor runs: the schoolbook alone,
 // Newton's from the shortest divisor the paths take, and the defaults.
 std::vector<Way> fast_ways()
 {
     std::vector<Way> ways;
-    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+    for (Isa isa : kKernelSets) {
         if (!detail::isa_available(isa))
             continue;
         ways.push_back({"schoolbook", true, kNever, isa});

@@ -4,6 +4,7 @@
 #include "bigint_probe.h"
 #include "random_operands.h"
 #include "isa.h"
+#include "kernel_sets.h"
 #include "transform/packed.h"
 #include "tuning.h"
 
@@ -229,16 +230,13 @@ TEST_F(Differential, HexadecimalTextThroughEverySplit)
     }
     detail::hex_read_leaf = read_leaf;
     detail::hex_write_leaf = write_leaf;
-    const detail::Isa* const forced = detail::forced_isa;
-    for (const detail::Isa isa : {detail::Isa::scalar, detail::Isa::avx2, detail::Isa::avx512}) {
+    for (const detail::Isa isa : kKernelSets) {
         if (!detail::isa_available(isa))
             continue;
-        detail::forced_isa = &isa;
+        ForcedIsa forced(isa);
         const std::string text = rnd.signed_text(60000);
-        expect_hexadecimal(from_decimal(text), Mpz(text),
-                           "kernels " + std::to_string(static_cast<int>(isa)));
+        expect_hexadecimal(from_decimal(text), Mpz(text), std::string("kernels ") + isa_name(isa));
     }
-    detail::forced_isa = forced;
 }
 
 // A round trip of 10^6 decimal digits, in the optimised build only: it is
@@ -314,13 +312,12 @@ TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
     RandomOperands rnd(seed_ + 5);
     namespace detail = bigint_detail;
     using detail::Isa;
-    const Isa* const saved_isa = detail::forced_isa;
     std::size_t saved[3];
     std::copy(std::begin(detail::newton_division_threshold), std::end(detail::newton_division_threshold), saved);
-    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+    for (Isa isa : kKernelSets) {
         if (!detail::isa_available(isa))
             continue;
-        detail::forced_isa = &isa;
+        ForcedIsa forced(isa);
         const std::size_t threshold = saved[static_cast<int>(isa)];
         // The schoolbook on words of 18 digits (where the build has 128-bit
         // products) and of nine, alone and under Newton's path.
@@ -334,7 +331,7 @@ TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
                     const std::size_t n = k % 3 == 0 ? rnd.length(m, m + 30) : rnd.length(m, 5 * m);
                     const std::string at = rnd.signed_text(n), bt = rnd.signed_text(m);
                     SCOPED_TRACE(std::to_string(n) + " by " + std::to_string(m) + " digits, Newton from "
-                                 + std::to_string(newton_from) + ", kernels " + std::to_string(static_cast<int>(isa))
+                                 + std::to_string(newton_from) + ", kernels " + isa_name(isa)
                                  + (wide ? ", 18-digit words" : ", nine-digit words"));
                     expect_division(at, bt);
                 }
@@ -349,7 +346,6 @@ TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
         detail::wide_division_words = true;
     }
     std::copy(std::begin(saved), std::end(saved), std::begin(detail::newton_division_threshold));
-    detail::forced_isa = saved_isa;
 }
 
 // 2 10^6 digits by 10^6, the longest division the tests make: the Newton
@@ -370,17 +366,16 @@ TEST_F(Differential, LinearOperationsOnEveryKernelSet)
     RandomOperands rnd(seed_ + 6);
     namespace detail = bigint_detail;
     using detail::Isa;
-    const Isa* const saved_isa = detail::forced_isa;
-    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+    for (Isa isa : kKernelSets) {
         if (!detail::isa_available(isa))
             continue;
-        detail::forced_isa = &isa;
+        ForcedIsa forced(isa);
         for (int k = 0; k < 40; ++k) {
             const std::size_t n = rnd.length(1, k % 4 == 0 ? 9000 : 300);
             const std::string at = rnd.signed_text(n);
             const std::string bt = k % 2 == 0 ? rnd.signed_text(rnd.length(1, n + 40))
                                               : (k % 3 ? "-" : "") + magnitude_of(at);
-            SCOPED_TRACE(std::to_string(n) + " digits, kernels " + std::to_string(static_cast<int>(isa)));
+            SCOPED_TRACE(std::to_string(n) + " digits, kernels " + isa_name(isa));
             const BigInt a = from_decimal(at), b = from_decimal(bt);
             const Mpz ma(at), mb(bt);
             const int cmp = mpz_cmpabs(ma.get(), mb.get());
@@ -412,5 +407,4 @@ TEST_F(Differential, LinearOperationsOnEveryKernelSet)
             expect_value(x, want, a.is_negative(), "a mod " + dt);
         }
     }
-    detail::forced_isa = saved_isa;
 }

@@ -6,6 +6,7 @@
 #include "bigint_probe.h"
 #include "cell_kernels.h"
 #include "isa.h"
+#include "kernel_sets.h"
 #include "random_operands.h"
 #include "tuning.h"
 
@@ -21,28 +22,10 @@ namespace detail = bigint_detail;
 using detail::Isa;
 using Cells = std::vector<std::int32_t>;
 
-const char* isa_name(Isa isa)
-{
-    return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
-}
-
-// The kernel set for one scope.
-class ForcedIsa {
-public:
-    explicit ForcedIsa(Isa isa) : saved_(detail::forced_isa), isa_(isa) { detail::forced_isa = &isa_; }
-    ~ForcedIsa() { detail::forced_isa = saved_; }
-    ForcedIsa(const ForcedIsa&) = delete;
-    ForcedIsa& operator=(const ForcedIsa&) = delete;
-
-private:
-    const Isa* saved_;
-    Isa isa_;
-};
-
 std::vector<Isa> available_sets()
 {
     std::vector<Isa> sets;
-    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512})
+    for (Isa isa : kKernelSets)
         if (detail::isa_available(isa))
             sets.push_back(isa);
     return sets;

@@ -4,6 +4,7 @@
 // and the carries at their bounds; the paths the default thresholds choose.
 #include "bigint_probe.h"
 #include "isa.h"
+#include "kernel_sets.h"
 #include "products.h"
 #include "random_operands.h"
 #include "transform/ntt.h"
@@ -81,11 +82,6 @@ private:
     Isa chosen_;
 };
 
-const char* isa_name(Isa isa)
-{
-    return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
-}
-
 // Before the tests run, one line saying which kernel sets this build and
 // processor run, so which of them the tests below cover and which they skip:
 // on a processor without a set its kernels go untested, and this line, not a
@@ -95,7 +91,7 @@ public:
     void SetUp() override
     {
         std::string ran, skipped;
-        for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512})
+        for (Isa isa : kKernelSets)
             (detail::isa_available(isa) ? ran : skipped) += std::string(" ") + isa_name(isa);
         std::printf("kernel sets run:%s; skipped:%s\n", ran.c_str(),
                     skipped.empty() ? " none" : skipped.c_str());
@@ -109,7 +105,7 @@ public:
 std::vector<Path> paths()
 {
     std::vector<Path> all;
-    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+    for (Isa isa : kKernelSets) {
         if (!detail::isa_available(isa))
             continue;
         all.push_back({"words", 1, kNever, kNever, detail::ntt::kMaxLog, 6, isa});
@@ -219,7 +215,7 @@ TEST(Products, LongTransformsOnEveryKernelSet)
         const std::string a = rnd.digits(n), b = rnd.digits(m);
         const std::string want = with_path(words, [&] { return product(a, b); });
         const std::string want_square = with_path(words, [&] { return square_in_place(b); });
-        for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+        for (Isa isa : kKernelSets) {
             if (!detail::isa_available(isa))
                 continue;
             Forced forced({"packed", kNever, 1, kNever, detail::ntt::kMaxLog, 6, isa});
@@ -339,7 +335,7 @@ TEST(Products, JoinKernelsReconstructColumnsAtTheBounds)
                                      a * 7, b * 9};
     const std::size_t count = sizeof columns / sizeof columns[0];
     const std::size_t size = 64;
-    for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+    for (Isa isa : kKernelSets) {
         if (!detail::isa_available(isa))
             continue;
         for (std::uint32_t lift = 0; lift < 4; ++lift) {
@@ -460,7 +456,7 @@ TEST(Products, InverseUndoesForward)
             for (auto& x : points)
                 x = static_cast<std::uint32_t>(rnd.length(0, p - 1));
             const detail::ntt::Roots roots = detail::ntt::twiddles(p, log);
-            for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+            for (Isa isa : kKernelSets) {
                 if (!detail::isa_available(isa))
                     continue;
                 std::vector<std::uint32_t> a = points;
@@ -498,7 +494,7 @@ TEST(Products, KernelsAgreeWithThePortableOnes)
                 ref.forward_points(want_f.data(), log, roots, count);
                 ref.convolve_points(want_c.data(), log, roots, count, fb.data());
                 ref.convolve_points(want_s.data(), log, roots, count, nullptr);
-                for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+                for (Isa isa : kKernelSets) {
                     if (!detail::isa_available(isa))
                         continue;
                     const detail::ntt::Kernels& k = detail::ntt::kernels_of(isa, p);

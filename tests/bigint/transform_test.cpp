@@ -2,6 +2,7 @@
 // the plans that cut products to it, transforms of that length on every
 // kernel set, and the twiddles whose Shoup quotient needs its correction.
 #include "isa.h"
+#include "kernel_sets.h"
 #include "transform/ntt.h"
 #include "transform/plan.h"
 #include "tuning.h"
@@ -16,11 +17,6 @@ namespace {
 namespace detail = bigint_detail;
 namespace ntt = bigint_detail::ntt;
 using detail::Isa;
-
-const char* isa_name(Isa isa)
-{
-    return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
-}
 
 std::uint64_t power_mod(std::uint64_t b, std::uint64_t e, std::uint64_t p)
 {
@@ -106,7 +102,7 @@ TEST(Transform, InverseUndoesForwardAtTheLongestLength)
             points[i] = static_cast<std::uint32_t>((i * std::uint64_t{2654435761u} + 12345) % p);
         const ntt::Roots roots = ntt::twiddles(p, log);
         const std::uint64_t scale = n % p;
-        for (Isa isa : {Isa::scalar, Isa::avx2, Isa::avx512}) {
+        for (Isa isa : kKernelSets) {
             if (!detail::isa_available(isa))
                 continue;
             std::vector<std::uint32_t> a = points;
