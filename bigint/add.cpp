@@ -1,14 +1,14 @@
 // Signed addition and subtraction over two magnitude operations.
 //
 // The magnitude layer adds or subtracts the cells and settles the carries in
-// the same pass (cell_kernels.h), several cells a step; with fused_carries
+// the same pass (cells/kernels.h), several cells a step; with fused_carries
 // off it combines the cells position by position and leaves every carry (a
 // cell of at most 18) and borrow (a cell of at least -9) to one normalize,
 // the method the fused pass is checked against. Both give the same cells.
 // The signed layer picks a magnitude operation by the sign case and the
 // order of the magnitudes, then settles the flag.
 #include "bigint.h"
-#include "cell_kernels.h"
+#include "cells/kernels.h"
 #include "tuning.h"
 
 #include <cstddef>

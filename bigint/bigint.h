@@ -78,7 +78,7 @@ struct CellAllocator {
 
 using Cells = std::vector<std::int32_t, CellAllocator<std::int32_t>>;
 
-struct HexText;  // hexadecimal text by divide and conquer (hex_text.h)
+struct HexText;  // hexadecimal text by divide and conquer (hex/hex_text.h)
 
 }  // namespace bigint_detail
 

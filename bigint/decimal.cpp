@@ -2,7 +2,7 @@
 // Decimal cells map one to one onto decimal characters, so both directions
 // are linear in the length of the text.
 #include "bigint.h"
-#include "text_digits.h"
+#include "digits/text_digits.h"
 
 #include <ostream>
 

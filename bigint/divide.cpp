@@ -17,10 +17,10 @@
 // several decimal digits at a time. It gives the same quotient, remainder and
 // flags.
 #include "bigint.h"
-#include "cell_kernels.h"
+#include "cells/kernels.h"
 #include "division/division.h"
 #include "tuning.h"
-#include "word_digits.h"
+#include "digits/word_digits.h"
 
 #include <cassert>
 #include <cstddef>

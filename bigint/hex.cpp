@@ -1,11 +1,11 @@
-// Hexadecimal text: the choice between divide and conquer (hex_read.cpp,
-// hex_write.cpp) and the per-digit methods below, which are the reference
+// Hexadecimal text: the choice between divide and conquer (hex/read.cpp,
+// hex/write.cpp) and the per-digit methods below, which are the reference
 // the tests compare it against. The value stays in decimal cells, so the
 // per-digit methods are quadratic: reading multiplies by 16 and adds once
 // per character, writing divides by 16 once per digit written.
 #include "bigint.h"
-#include "hex_text.h"
-#include "text_digits.h"
+#include "hex/hex_text.h"
+#include "digits/text_digits.h"
 #include "tuning.h"
 
 #include <ostream>

@@ -1,4 +1,5 @@
 // The choice of kernels for the processor at hand.
+#include "config.h"
 #include "isa.h"
 
 namespace bigint_detail {
@@ -7,13 +8,13 @@ bool isa_available(Isa isa)
 {
     switch (isa) {
     case Isa::avx512:
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#if defined(BIGINT_X86_64_KERNELS)
         return __builtin_cpu_supports("avx512f");
 #else
         return false;
 #endif
     case Isa::avx2:
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(BIGINT_X86_KERNELS)
         return __builtin_cpu_supports("avx2");
 #else
         return false;

@@ -41,7 +41,7 @@ extern std::size_t newton_division_threshold[3];
 // has 128-bit products; off, or without them, words of nine.
 extern bool wide_division_words;
 
-// Hexadecimal text (hex_read.cpp, hex_write.cpp): a piece of at most this
+// Hexadecimal text (hex/read.cpp, hex/write.cpp): a piece of at most this
 // many hexadecimal digits is converted through machine words; a longer one is
 // split in two at a power 16^(leaf 2^i). With hex_reference set, both
 // directions take the per-digit methods of hex.cpp instead (Horner's rule

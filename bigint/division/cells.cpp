@@ -1,7 +1,7 @@
 // Linear helpers of the division paths, and their settled products.
-#include "cells.h"
+#include "division/cells.h"
 
-#include "../products.h"
+#include "products.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #ifndef BIGINT_DIVISION_CELLS_H
 #define BIGINT_DIVISION_CELLS_H
 
-#include "../bigint.h"
+#include "bigint.h"
 
 #include <cassert>
 #include <cstddef>

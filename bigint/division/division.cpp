@@ -1,9 +1,9 @@
 // The choice of long-division path, by the operands' lengths.
-#include "division.h"
+#include "division/division.h"
 
-#include "../isa.h"
-#include "../tuning.h"
-#include "cells.h"
+#include "isa.h"
+#include "tuning.h"
+#include "division/cells.h"
 
 #include <cassert>
 

@@ -21,7 +21,7 @@
 #ifndef BIGINT_DIVISION_DIVISION_H
 #define BIGINT_DIVISION_DIVISION_H
 
-#include "../bigint.h"
+#include "bigint.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -24,11 +24,11 @@
 // Blocks. A dividend longer than 2n cells is taken from the top: a first
 // block of n + 1 to 2n cells, then blocks of n cells, each joined below the
 // remainder of the one before (r 10^n + c < b 10^n), all against the same X.
-#include "division.h"
+#include "division/division.h"
 
-#include "../isa.h"
-#include "../tuning.h"
-#include "cells.h"
+#include "isa.h"
+#include "tuning.h"
+#include "division/cells.h"
 
 #include <algorithm>
 #include <cassert>

@@ -22,14 +22,15 @@
 // high and low words independently of the others, so that the products do
 // not wait on a carry chain; only a borrow of 0..3 runs from word to word,
 // through one comparison and one addition.
-#include "division.h"
+#include "config.h"
+#include "division/division.h"
 
-#include "cells.h"
+#include "division/cells.h"
 
-#include "../tuning.h"
-#include "../word_digits.h"
+#include "tuning.h"
+#include "digits/word_digits.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(BIGINT_X86_64)
 #include <emmintrin.h>
 #endif
 
@@ -194,7 +195,7 @@ inline Wide split_wide(Wide2 p, Wide& low)
 inline Wide divide_two(Wide hi, Wide lo, Wide d, Wide& rest)
 {
     const Wide2 n = static_cast<Wide2>(hi) * kWideBase + lo;
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(BIGINT_X86_64_KERNELS)
     // One hardware division: the quotient fits in 64 bits since hi < d.
     Wide quotient, remainder;
     __asm__("divq %4" : "=a"(quotient), "=d"(remainder)
@@ -221,7 +222,7 @@ void wide_words_of(const Cells& a, Wide* w, std::size_t count)
     const std::size_t full = std::min(a.size() / kWideDigits, count);
     const std::int32_t* cells = a.data();
     std::size_t j = 0;
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(BIGINT_X86_64)
     const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
     const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);
     const __m128i myriads = _mm_set1_epi32(10000 << 16 | 1);

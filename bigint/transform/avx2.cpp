@@ -1,9 +1,10 @@
 // AVX2 transform kernels, eight residues per vector. Compiled for any x86
 // target with GCC or Clang and chosen at run time only when the processor
 // reports AVX2; elsewhere avx2_kernels() is null and the scalar kernels run.
-#include "ntt.h"
+#include "config.h"
+#include "transform/ntt.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(BIGINT_X86_KERNELS)
 
 #include <immintrin.h>
 
@@ -13,7 +14,7 @@
 
 namespace bigint_detail::ntt {
 
-#include "instances.inc"
+#include "transform/instances.inc"
 
 const Kernels* avx2_kernels(std::uint32_t prime)
 {

@@ -2,9 +2,10 @@
 // arithmetic and level structure as the AVX2 ones. Only AVX-512F instructions
 // are used. Chosen at run time where the processor reports AVX-512F;
 // elsewhere (and on 32-bit targets) avx512_kernels() is null.
-#include "ntt.h"
+#include "config.h"
+#include "transform/ntt.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#if defined(BIGINT_X86_64_KERNELS)
 
 #include <immintrin.h>
 
@@ -21,7 +22,7 @@
 
 namespace bigint_detail::ntt {
 
-#include "instances.inc"
+#include "transform/instances.inc"
 
 const Kernels* avx512_kernels(std::uint32_t prime)
 {

@@ -2,9 +2,10 @@
 // level structure of the x86 vector ones: the portable kernel set's
 // transforms on 64-bit ARM, where NEON is part of the architecture. Elsewhere
 // neon_kernels() is null.
-#include "ntt.h"
+#include "config.h"
+#include "transform/ntt.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__)
+#if defined(BIGINT_NEON_KERNELS)
 
 #include <arm_neon.h>
 
@@ -14,7 +15,7 @@
 
 namespace bigint_detail::ntt {
 
-#include "instances.inc"
+#include "transform/instances.inc"
 
 const Kernels* neon_kernels(std::uint32_t prime) { return both_primes(prime); }
 

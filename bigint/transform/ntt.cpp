@@ -1,6 +1,6 @@
 // Twiddle tables, the portable C++ kernels that every vector kernel is
 // tested against, and the choice of kernels.
-#include "ntt.h"
+#include "transform/ntt.h"
 
 #include <algorithm>
 #include <cassert>

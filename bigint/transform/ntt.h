@@ -18,7 +18,7 @@
 #ifndef BIGINT_TRANSFORM_NTT_H
 #define BIGINT_TRANSFORM_NTT_H
 
-#include "../isa.h"
+#include "isa.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,13 +18,13 @@
 // 2^60, inside 64 bits. Blocks (past the longest transform) add their column
 // sums in 64-bit words: the totals are the full column sums, below 2^64 for
 // every K and length above.
-#include "packed.h"
+#include "transform/packed.h"
 
-#include "../bigint.h"
-#include "../tuning.h"
-#include "../word_digits.h"
-#include "ntt.h"
-#include "plan.h"
+#include "bigint.h"
+#include "tuning.h"
+#include "digits/word_digits.h"
+#include "transform/ntt.h"
+#include "transform/plan.h"
 
 #include <algorithm>
 #include <cassert>

@@ -3,9 +3,10 @@
 // x86, where every 64-bit processor and nearly every 32-bit one has SSE2
 // (checked at run time on 32-bit targets). Elsewhere sse2_kernels() is null
 // and the portable C++ kernels run.
-#include "ntt.h"
+#include "config.h"
+#include "transform/ntt.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(BIGINT_X86_KERNELS)
 
 #include <emmintrin.h>
 
@@ -15,12 +16,12 @@
 
 namespace bigint_detail::ntt {
 
-#include "instances.inc"
+#include "transform/instances.inc"
 
 namespace {
 bool has_sse2()
 {
-#if defined(__x86_64__)
+#if defined(BIGINT_X86_64)
     return true;
 #else
     return __builtin_cpu_supports("sse2");

@@ -1,8 +1,9 @@
 // The rows and square kernels with AVX2, four 64-bit column sums a vector;
 // chosen at run time where the processor has it.
-#include "words.h"
+#include "config.h"
+#include "words/words.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(BIGINT_X86_KERNELS)
 
 #include <immintrin.h>
 
@@ -28,7 +29,7 @@ WORDS_TARGET inline void store(std::uint64_t* p, Reg x)
 {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
 }
-#include "rows.inc"
+#include "words/rows.inc"
 }  // namespace
 Kernels avx2_kernels() { return {add_rows, add_square, true}; }
 }  // namespace bigint_detail::words

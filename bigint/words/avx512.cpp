@@ -1,8 +1,9 @@
 // The rows and square kernels with AVX-512F, eight 64-bit column sums a
 // vector; chosen at run time where the processor has it (x86-64 only).
-#include "words.h"
+#include "config.h"
+#include "words/words.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#if defined(BIGINT_X86_64_KERNELS)
 
 #include <immintrin.h>
 
@@ -27,7 +28,7 @@ WORDS_TARGET inline Reg product(Reg a, Reg b) { return _mm512_mul_epu32(a, b); }
 WORDS_TARGET inline Reg add(Reg a, Reg b) { return _mm512_add_epi64(a, b); }
 WORDS_TARGET inline Reg load(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
 WORDS_TARGET inline void store(std::uint64_t* p, Reg x) { _mm512_storeu_si512(p, x); }
-#include "rows.inc"
+#include "words/rows.inc"
 }  // namespace
 Kernels avx512_kernels() { return {add_rows, add_square, true}; }
 }  // namespace bigint_detail::words

@@ -6,11 +6,11 @@
 // 64-bit column sums. After a group of kGroupRows rows the columns are carried
 // in base 10^8, so that no column passes 2^64; the last carry writes the
 // cells.
-#include "words.h"
+#include "words/words.h"
 
-#include "../bigint.h"
-#include "../tuning.h"
-#include "../word_digits.h"
+#include "bigint.h"
+#include "tuning.h"
+#include "digits/word_digits.h"
 
 #include <algorithm>
 #include <cassert>

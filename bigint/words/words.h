@@ -4,7 +4,7 @@
 #ifndef BIGINT_WORDS_WORDS_H
 #define BIGINT_WORDS_WORDS_H
 
-#include "../isa.h"
+#include "isa.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // sums against divide's one-pass short division and the long division,
 // including remainders that land exactly on the divisor.
 #include "bigint_probe.h"
-#include "cell_kernels.h"
+#include "cells/kernels.h"
 #include "isa.h"
 #include "kernel_sets.h"
 #include "random_operands.h"

@@ -9,7 +9,7 @@
 #include "random_operands.h"
 #include "transform/ntt.h"
 #include "transform/packed.h"
-#include "word_digits.h"
+#include "digits/word_digits.h"
 #include "words/words.h"
 
 #include <gtest/gtest.h>

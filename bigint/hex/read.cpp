@@ -1,11 +1,11 @@
-// Reading hexadecimal text by divide and conquer (hex_text.h): a piece of k
+// Reading hexadecimal text by divide and conquer (hex/hex_text.h): a piece of k
 // digits is high 16^s + low, high from its top k - s digits and low from its
 // bottom s, so a text of n digits costs O(M(n) log n) over the powers
 // 16^(leaf 2^i), each squared once from the one below.
-#include "hex_text.h"
-#include "text_digits.h"
+#include "hex/hex_text.h"
+#include "digits/text_digits.h"
 #include "tuning.h"
-#include "word_digits.h"
+#include "digits/word_digits.h"
 
 #include <algorithm>
 #include <cassert>

@@ -4,7 +4,8 @@
 #ifndef BIGINT_WORD_DIGITS_H
 #define BIGINT_WORD_DIGITS_H
 
-#if defined(__x86_64__) || defined(_M_X64)
+#include "config.h"
+#if defined(BIGINT_X86_64)
 #include <emmintrin.h>
 #endif
 
@@ -45,7 +46,7 @@ inline std::uint32_t digit_bytes(std::uint32_t v)
 inline void put_eight_digits(std::int32_t* d, std::uint32_t r)
 {
     const std::uint32_t hi = r / 10000, lo = r - hi * 10000;
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(BIGINT_X86_64)
     const __m128i halves = _mm_cvtsi32_si128(static_cast<int>(lo | hi << 16));  // lo, hi
     const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(halves, _mm_set1_epi16(5243)), 3);
     const __m128i rest = _mm_sub_epi16(halves, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
@@ -79,7 +80,7 @@ template <int K>
 inline void put_word(std::int32_t* d, std::uint32_t w)
 {
     static_assert(K >= 4 && K <= 8);
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(BIGINT_X86_64)
     put_eight_digits(d, w);
 #else
     const std::uint64_t bytes = word_bytes<K>(w);
@@ -96,7 +97,7 @@ template <int K>
 inline void put_words(std::int32_t* d, const std::uint32_t* w, std::size_t count)
 {
     std::size_t i = 0;
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(BIGINT_X86_64)
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= count; i += 4) {
         // hi = floor(w / 10^4) = floor(w M / 2^45) for M = ceil(2^45 / 10^4)
@@ -146,7 +147,7 @@ inline void put_words(std::int32_t* d, const std::uint32_t* w, std::size_t count
 }
 
 // put_words<K> for the kernel set chosen (isa.h): with AVX2 on the vector
-// sets, eight words a step (word_digits.cpp). K is 4, 5, 6 or 8.
+// sets, eight words a step (digits/word_digits.cpp). K is 4, 5, 6 or 8.
 using PutWords = void (*)(std::int32_t* d, const std::uint32_t* w, std::size_t count);
 template <int K>
 PutWords put_words_kernel();
@@ -229,7 +230,7 @@ inline void pack_words(const std::int32_t* cells, std::size_t n, std::uint32_t* 
 {
     const std::size_t whole = n / K;
     std::size_t j = 0;
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(BIGINT_X86_64)
     if constexpr (K == 8) {
         const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
         const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);

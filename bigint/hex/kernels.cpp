@@ -1,9 +1,10 @@
 // The column sums of the hexadecimal leaves (WordPowers::combine in
-// hex_text.h) in one loop, compiled for each kernel set: the compiler
+// hex/hex_text.h) in one loop, compiled for each kernel set: the compiler
 // vectorizes it with the set's widest 64-bit lanes (two with SSE2, four with
 // AVX2, eight with AVX-512F), one multiplication of 32-bit halves and one
 // addition a lane.
-#include "hex_text.h"
+#include "config.h"
+#include "hex/hex_text.h"
 #include "isa.h"
 
 #include <cstddef>
@@ -28,7 +29,7 @@ void combine_portable(const std::uint32_t* c, std::size_t n, const std::uint32_t
     HEX_COMBINE_BODY
 }
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(BIGINT_X86_KERNELS)
 __attribute__((target("avx2"))) void combine_avx2(const std::uint32_t* c, std::size_t n,
                                                   const std::uint32_t* words,
                                                   const std::size_t* start, std::uint64_t* columns)
@@ -37,7 +38,7 @@ __attribute__((target("avx2"))) void combine_avx2(const std::uint32_t* c, std::s
 }
 #endif
 
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#if defined(BIGINT_X86_64_KERNELS)
 __attribute__((target("avx512f"))) void combine_avx512(const std::uint32_t* c, std::size_t n,
                                                        const std::uint32_t* words,
                                                        const std::size_t* start,
@@ -52,11 +53,11 @@ __attribute__((target("avx512f"))) void combine_avx512(const std::uint32_t* c, s
 CombineKernel combine_kernel()
 {
     switch (chosen_isa()) {
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#if defined(BIGINT_X86_64_KERNELS)
     case Isa::avx512:
         return combine_avx512;
 #endif
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(BIGINT_X86_KERNELS)
     case Isa::avx2:
         return combine_avx2;
 #endif

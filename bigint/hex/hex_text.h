@@ -39,7 +39,7 @@ struct HexText {
 };
 
 // columns[i] += sum over j < n of c[j] words[start[j] + i], i below
-// start[j + 1] - start[j], for the kernel set chosen (hex_kernels.cpp).
+// start[j + 1] - start[j], for the kernel set chosen (hex/kernels.cpp).
 using CombineKernel = void (*)(const std::uint32_t* c, std::size_t n, const std::uint32_t* words,
                                const std::size_t* start, std::uint64_t* columns);
 CombineKernel combine_kernel();

@@ -1,13 +1,13 @@
-// Writing hexadecimal text by divide and conquer (hex_text.h): a piece of k
+// Writing hexadecimal text by divide and conquer (hex/hex_text.h): a piece of k
 // digits, x < 16^k, is q 16^s + r, written as q in k - s digits and r in s,
 // zero-padded. q = floor(x / 16^s) needs no general division: in decimal
 // cells 1 / 2^j = 5^j / 10^j, so q = floor(x 5^(4s) / 10^(4s)), a product and
 // a shift, and r = x - q 16^s. Each level costs two products of half the
 // piece, O(M(n) log n) in all, over the powers 16^(leaf 2^i) and
 // 5^(4 leaf 2^i), each squared once from the one below.
-#include "hex_text.h"
+#include "hex/hex_text.h"
 #include "tuning.h"
-#include "word_digits.h"
+#include "digits/word_digits.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,5 +1,5 @@
-// The cell kernels (cell_kernels.h): portable versions, then SSE2 and AVX2
-// ones (addition, subtraction and the scan from cell_steps.inc) and AVX-512
+// The cell kernels (cells/kernels.h): portable versions, then SSE2 and AVX2
+// ones (addition, subtraction and the scan from cells/steps.inc) and AVX-512
 // ones.
 //
 // Carries in one pass. With s_i = a_i + b_i in 0..18, cell i generates a
@@ -11,12 +11,12 @@
 // d_i = a_i - b_i, generating a borrow when d_i < 0 and passing one on when
 // d_i = 0. So the carry chain costs a few integer operations per block of
 // 32 or 64 cells instead of a step per cell.
-#include "cell_kernels.h"
-#include "word_digits.h"
+#include "config.h"
+#include "cells/kernels.h"
+#include "digits/word_digits.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(BIGINT_X86_KERNELS)
 #include <immintrin.h>
-#define CELL_KERNELS_X86 1
 #endif
 
 // GCC 12 reports the undefined pass-through operand inside its own AVX-512
@@ -48,7 +48,7 @@ std::uint32_t combine_cells(std::int32_t* a, const std::int32_t* b, std::size_t 
 // Four cells a step in base 10^4: the step's cells are combined into one
 // word apart from the carry, so that only an addition and a comparison lie
 // on the carry's path, and the word is written back from a table of digit
-// pairs (word_digits.h).
+// pairs (digits/word_digits.h).
 template <bool Add>
 std::uint32_t combine_words(std::int32_t* a, const std::int32_t* b, std::size_t n,
                             std::uint32_t carry)
@@ -119,7 +119,7 @@ std::uint64_t weighted_words_portable(const std::int32_t* c, std::size_t words,
 constexpr CellKernels kPortable{add_portable, subtract_portable, highest_difference_portable,
                                 weighted_words_portable};
 
-#if defined(CELL_KERNELS_X86)
+#if defined(BIGINT_X86_KERNELS)
 
 // For a window of L + 1 carry bits (bit k the carry into lane k, bit L the
 // carry out of the last lane), lane k holds c_k - 10 c_(k+1): what a lane's
@@ -170,7 +170,7 @@ CELL_TARGET inline Reg adjust(std::uint32_t window)
 {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(kAdjust4.m[window & 0x1F]));
 }
-#include "cell_steps.inc"
+#include "cells/steps.inc"
 #undef CELL_TARGET
 }  // namespace sse2
 
@@ -236,7 +236,7 @@ CELL_TARGET inline Reg adjust(std::uint32_t window)
 {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(kAdjust8.m[window & 0x1FF]));
 }
-#include "cell_steps.inc"
+#include "cells/steps.inc"
 #undef CELL_TARGET
 }  // namespace avx2
 
@@ -280,9 +280,9 @@ AVX2_TARGET std::uint64_t weighted_words_avx2(const std::int32_t* c, std::size_t
 constexpr CellKernels kAvx2{avx2::add, avx2::subtract, avx2::highest_difference,
                             weighted_words_avx2};
 
-#endif  // CELL_KERNELS_X86
+#endif  // BIGINT_X86_KERNELS
 
-#if defined(CELL_KERNELS_X86) && defined(__x86_64__)
+#if defined(BIGINT_X86_64_KERNELS)
 
 // --- AVX-512: 64 cells a step, the masks in mask registers -----------------------
 
@@ -398,18 +398,18 @@ constexpr CellKernels kAvx512{add_avx512, subtract_avx512, highest_difference_av
 const CellKernels& cell_kernels(Isa isa)
 {
     switch (isa) {
-#if defined(CELL_KERNELS_X86) && defined(__x86_64__)
+#if defined(BIGINT_X86_64_KERNELS)
     case Isa::avx512:
         return kAvx512;
 #endif
-#if defined(CELL_KERNELS_X86)
+#if defined(BIGINT_X86_KERNELS)
     case Isa::avx2:
         return kAvx2;
 #endif
     default:
-#if defined(CELL_KERNELS_X86) && (defined(__x86_64__) || defined(__SSE2__))
+#if defined(BIGINT_X86_KERNELS) && (defined(__x86_64__) || defined(__SSE2__))
         return kSse2;
-#elif defined(CELL_KERNELS_X86)
+#elif defined(BIGINT_X86_KERNELS)
         return __builtin_cpu_supports("sse2") ? kSse2 : kPortable;
 #else
         return kPortable;

@@ -1,10 +1,11 @@
 // Words written as decimal cells with AVX2 where the processor has it, and
-// the choice between that and the portable put_words (word_digits.h).
-#include "word_digits.h"
+// the choice between that and the portable put_words (digits/word_digits.h).
+#include "config.h"
+#include "digits/word_digits.h"
 
 #include "isa.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(BIGINT_X86_KERNELS)
 #define BIGINT_PUT_WORDS_AVX2 1
 #include <immintrin.h>
 #endif
