@@ -1,9 +1,9 @@
 // The kernel sets for tests that run the same work on each: their names, and
-// one forced for a scope, restored however the scope is left (a failed
-// ASSERT included), so that no later test runs on a set it did not choose.
+// one forced for a scope (forced.h).
 #ifndef TESTS_KERNEL_SETS_H
 #define TESTS_KERNEL_SETS_H
 
+#include "forced.h"
 #include "isa.h"
 
 inline constexpr bigint_detail::Isa kKernelSets[] = {
@@ -15,19 +15,14 @@ inline const char* isa_name(bigint_detail::Isa isa)
     return isa == Isa::avx512 ? "avx512" : isa == Isa::avx2 ? "avx2" : "scalar";
 }
 
+// The kernel set `isa` for one scope.
 class ForcedIsa {
 public:
-    explicit ForcedIsa(bigint_detail::Isa isa) : saved_(bigint_detail::forced_isa), isa_(isa)
-    {
-        bigint_detail::forced_isa = &isa_;
-    }
-    ~ForcedIsa() { bigint_detail::forced_isa = saved_; }
-    ForcedIsa(const ForcedIsa&) = delete;
-    ForcedIsa& operator=(const ForcedIsa&) = delete;
+    explicit ForcedIsa(bigint_detail::Isa isa) : isa_(isa), forced_(bigint_detail::forced_isa, &isa_) {}
 
 private:
-    const bigint_detail::Isa* saved_;
     bigint_detail::Isa isa_;
+    Forced<decltype(bigint_detail::forced_isa)> forced_;
 };
 
 #endif  // TESTS_KERNEL_SETS_H

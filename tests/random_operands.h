@@ -1,5 +1,7 @@
 // Random decimal operands for identity tests: a fixed default seed, changed
 // with FACTPOW_SEED, and digit runs of 0 and 9 that stress carries and borrows.
+// Every failure in the scope of a RandomOperands or a TestEngine names the
+// seed that repeats it.
 #ifndef TESTS_RANDOM_OPERANDS_H
 #define TESTS_RANDOM_OPERANDS_H
 
@@ -8,15 +10,33 @@
 #include <random>
 #include <string>
 
+#include <gtest/gtest.h>
+
 inline std::uint64_t test_seed()
 {
     const char* s = std::getenv("FACTPOW_SEED");
     return s != nullptr ? std::strtoull(s, nullptr, 10) : 20261220;
 }
 
+// A 64-bit Mersenne Twister seeded with test_seed() + offset.
+class TestEngine : public std::mt19937_64 {
+public:
+    explicit TestEngine(std::uint64_t offset = 0)
+        : std::mt19937_64(test_seed() + offset),
+          trace_(__FILE__, __LINE__,
+                 "FACTPOW_SEED=" + std::to_string(test_seed()) + " (offset " + std::to_string(offset)
+                     + ")")
+    {
+    }
+
+private:
+    ::testing::ScopedTrace trace_;
+};
+
 class RandomOperands {
 public:
-    explicit RandomOperands(std::uint64_t seed) : engine_(seed) {}
+    // Operands from the engine seeded with test_seed() + offset.
+    explicit RandomOperands(std::uint64_t offset = 0) : engine_(offset) {}
 
     std::size_t length(std::size_t low, std::size_t high)
     {
@@ -54,8 +74,10 @@ public:
         return s;
     }
 
+    TestEngine& engine() { return engine_; }
+
 private:
-    std::mt19937_64 engine_;
+    TestEngine engine_;
 };
 
 #endif  // TESTS_RANDOM_OPERANDS_H

@@ -138,7 +138,7 @@ TEST(Dialogue, ThirdAnswerJudgedAsItsWholeTextWouldBe)
     };
     // Random tokens over digits (mostly zeros, for lengths about the bound),
     // a sign and a letter.
-    std::mt19937_64 engine(test_seed());
+    TestEngine engine;
     const char alphabet[] = "000000123456789-a";
     for (int i = 0; i < 2000; ++i) {
         std::string t(std::uniform_int_distribution<std::size_t>(1, 30)(engine), '0');
@@ -148,10 +148,10 @@ TEST(Dialogue, ThirdAnswerJudgedAsItsWholeTextWouldBe)
     }
     for (const std::string& t : tokens) {
         const Outcome o = talk("2 2 " + t + " 5");
-        ASSERT_TRUE(o.accepted) << "seed " << test_seed() << ", token " << t;
+        ASSERT_TRUE(o.accepted) << "token " << t;
         const bool accepted = accepted_by_parse(t);
         EXPECT_EQ(o.written, accepted ? P1 + P2 + P3 : P1 + P2 + P3 + E + P3)
-            << "seed " << test_seed() << ", token " << t;
+            << "token " << t;
         if (accepted) {
             EXPECT_EQ(o.n3, decimal(from_decimal(t))) << t;
         }

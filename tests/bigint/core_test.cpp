@@ -1,4 +1,5 @@
 #include "bigint_probe.h"
+#include "random_operands.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST(Normalize, MatchesTheCellByCellPassOnLargeCells)
 {
     // Column sums as products leave them (up to 90 L), runs of cells already
     // in range, borrows, and lengths around the eight-cell steps.
-    std::mt19937 engine(20261220);
+    TestEngine engine;
     for (int k = 0; k < 3000; ++k) {
         const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 40)(engine);
         const int kind = k % 4;
@@ -183,7 +184,7 @@ TEST(Regression, NormalizeCarryBeyondThirtyTwoBits)
 // all 9s or all 0s up to the top).
 TEST(Normalize, MatchesTheCellByCellPassOnLongSequences)
 {
-    std::mt19937 engine(1220);
+    TestEngine engine(1);
     for (int k = 0; k < 40; ++k) {
         const std::size_t n = std::uniform_int_distribution<std::size_t>(4200, 20000)(engine);
         const int kind = k % 4;

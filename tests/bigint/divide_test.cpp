@@ -1,5 +1,6 @@
 #include "bigint_probe.h"
 #include "random_operands.h"
+#include "forced.h"
 #include "tuning.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,7 @@ TEST(Modulo, KeepsTheDividendsSign)
 namespace {
 
 struct LongDivisionOnly {
-    LongDivisionOnly() { bigint_detail::short_division = false; }
-    ~LongDivisionOnly() { bigint_detail::short_division = true; }
+    Forced<bool> short_division{bigint_detail::short_division, false};
 };
 
 }  // namespace
@@ -108,9 +108,7 @@ struct LongDivisionOnly {
 // length up to the 64-bit limit and both signs.
 TEST(ShortDivision, AgreesWithTheLongDivision)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed);
+    RandomOperands rnd;
     std::vector<std::string> divisors = {"1", "2", "16", "999999999999", "1000000000000",
                                          "18446744073709551615", "18446744073709551616",
                                          "1844674407370955161", "1844674407370955162"};
@@ -166,9 +164,7 @@ TEST(ShortDivision, TheLongDivisionStillPassesTheTable)
 // all-nines dividends, for every divisor length.
 TEST(ShortDivision, ModuloOfLongDividendsGivesDividesRemainder)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed);
+    RandomOperands rnd;
     std::vector<std::string> divisors = {"1", "3", "999999999999", "18446744073709551615",
                                          "1844674407370955161", "1844674407370955162"};
     for (std::size_t len = 1; len <= 20; ++len)

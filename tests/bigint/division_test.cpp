@@ -30,36 +30,18 @@ struct Way {
     bool wide = true;
 };
 
-class Forced {
+class ForcedWay {
 public:
-    explicit Forced(const Way& w)
-        : fast_(detail::fast_long_division), wide_(detail::wide_division_words), isa_(detail::forced_isa),
-          chosen_(w.isa)
+    explicit ForcedWay(const Way& w)
+        : fast_(detail::fast_long_division, w.fast), wide_(detail::wide_division_words, w.wide),
+          newton_(detail::newton_division_threshold, w.newton_from), isa_(w.isa)
     {
-        detail::wide_division_words = w.wide;
-        std::copy(std::begin(detail::newton_division_threshold),
-                  std::end(detail::newton_division_threshold), newton_);
-        std::fill(std::begin(detail::newton_division_threshold),
-                  std::end(detail::newton_division_threshold), w.newton_from);
-        detail::fast_long_division = w.fast;
-        detail::forced_isa = &chosen_;
     }
-    ~Forced()
-    {
-        std::copy(std::begin(newton_), std::end(newton_),
-                  std::begin(detail::newton_division_threshold));
-        detail::fast_long_division = fast_;
-        detail::wide_division_words = wide_;
-        detail::forced_isa = isa_;
-    }
-    Forced(const Forced&) = delete;
-    Forced& operator=(const Forced&) = delete;
 
 private:
-    std::size_t newton_[3];
-    bool fast_, wide_;
-    const Isa* isa_;
-    Isa chosen_;
+    Forced<bool> fast_, wide_;
+    Forced<std::size_t[3]> newton_;
+    ForcedIsa isa_;
 };
 
 // Every path on every kernel set this processor runs: the schoolbook alone,
@@ -84,7 +66,7 @@ struct Result {
 
 Result divided(const BigInt& a, const BigInt& b, const Way& way)
 {
-    Forced forced(way);
+    ForcedWay forced(way);
     Result out;
     out.q = a;
     EXPECT_TRUE(out.q.divide(b, out.r));
@@ -120,9 +102,7 @@ std::string with_sign(const std::string& magnitude, bool minus)
 // dividends of four times the divisor; every sign.
 TEST(LongDivision, EveryPathAgreesWithTheReference)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed);
+    RandomOperands rnd;
     const std::size_t threshold = detail::newton_division_threshold[static_cast<int>(detail::chosen_isa())];
     std::vector<std::size_t> divisor_lengths = {20, 21, 23, 24, 25, 27, 28, 30, 36, 37, 47, 48, 54, 55, 100};
     for (std::size_t len : {threshold - 1, threshold, threshold / 2 - 1, threshold / 2})
@@ -156,7 +136,7 @@ TEST(LongDivision, DivisorsAtTheEdges)
         "999999999999999999999999999", "1000000000000000000000000000",
         std::string(36, '9'), "1" + std::string(36, '0'), std::string(45, '9'),
         "1" + std::string(44, '0') + "1"};
-    RandomOperands rnd(test_seed());
+    RandomOperands rnd;
     for (const std::string& bt : divisors) {
         SCOPED_TRACE(bt);
         const BigInt b = from_decimal(bt);
@@ -169,7 +149,7 @@ TEST(LongDivision, DivisorsAtTheEdges)
         above += from_int(1);
         expect_paths_agree(above, b);
         for (const Way& way : fast_ways()) {
-            Forced forced(way);
+            ForcedWay forced(way);
             BigInt x = from_decimal("-" + bt), r;
             ASSERT_TRUE(x.divide(x, r));
             EXPECT_EQ(decimal(x), "1");
@@ -190,7 +170,7 @@ TEST(LongDivision, DivisorsAtTheEdges)
 // short and its final correction takes the divisor off once more.
 TEST(LongDivision, KnownQuotientsWithNinesAndZerosAtBlockEdges)
 {
-    RandomOperands rnd(test_seed() + 1);
+    RandomOperands rnd(1);
     // Divisors of nines fill whole words of nine digits: a remainder just
     // above the divisor after the last estimate then needs the top word. A
     // divisor of three words of 18 digits, its top at least half the base
@@ -247,8 +227,8 @@ TEST(LongDivision, KnownQuotientsWithNinesAndZerosAtBlockEdges)
 // is far off would give right results slowly.
 TEST(LongDivision, NewtonEstimatesNeedFewCorrections)
 {
-    RandomOperands rnd(test_seed() + 2);
-    Forced forced({"newton", true, detail::division::kMinDivisorCells, detail::chosen_isa()});
+    RandomOperands rnd(2);
+    ForcedWay forced({"newton", true, detail::division::kMinDivisorCells, detail::chosen_isa()});
     for (int k = 0; k < 20; ++k) {
         const std::size_t m = rnd.length(24, 3000);
         const std::size_t n = rnd.length(m, 6 * m);

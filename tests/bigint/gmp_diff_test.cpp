@@ -86,7 +86,7 @@ protected:
 TEST_F(Differential, AdditionSubtractionAndComparison)
 {
     SCOPED_TRACE(trace());
-    RandomOperands rnd(seed_);
+    RandomOperands rnd;
     for (int k = 0; k < 600; ++k) {
         const std::string at = operand(rnd, 100000);
         // Half of the pairs share a length, so equal and near magnitudes occur.
@@ -127,7 +127,7 @@ TEST_F(Differential, AdditionSubtractionAndComparison)
 TEST_F(Differential, Multiplication)
 {
     SCOPED_TRACE(trace());
-    RandomOperands rnd(seed_ + 1);
+    RandomOperands rnd(1);
     for (int k = 0; k < 250; ++k) {
         const std::string at = operand(rnd, 100000), bt = operand(rnd, 100000);
         SCOPED_TRACE(std::to_string(at.size()) + " x " + std::to_string(bt.size()));
@@ -149,7 +149,7 @@ TEST_F(Differential, Multiplication)
 TEST_F(Differential, DivisionAndModulo)
 {
     SCOPED_TRACE(trace());
-    RandomOperands rnd(seed_ + 2);
+    RandomOperands rnd(2);
     for (int k = 0; k < 500; ++k) {
         // A third of the divisors are long, up to the Newton path's lengths.
         const std::string bt = operand(rnd, k % 3 == 0 ? 20000 : 25);
@@ -202,7 +202,7 @@ void expect_hexadecimal(const BigInt& x, const Mpz& mx, const std::string& what)
 TEST_F(Differential, DecimalAndHexadecimalText)
 {
     SCOPED_TRACE(trace());
-    RandomOperands rnd(seed_ + 3);
+    RandomOperands rnd(3);
     for (int k = 0; k < 300; ++k) {
         const std::string text = operand(rnd, k % 4 == 0 ? 100000 : 1500);
         const BigInt x = from_decimal(text);
@@ -219,17 +219,14 @@ TEST_F(Differential, HexadecimalTextThroughEverySplit)
 {
     SCOPED_TRACE(trace());
     namespace detail = bigint_detail;
-    RandomOperands rnd(seed_ + 4);
-    const std::size_t read_leaf = detail::hex_read_leaf, write_leaf = detail::hex_write_leaf;
+    RandomOperands rnd(4);
     for (const std::size_t leaf : {1, 5, 8, 64}) {
-        detail::hex_read_leaf = detail::hex_write_leaf = leaf;
+        Forced<std::size_t> read(detail::hex_read_leaf, leaf), write(detail::hex_write_leaf, leaf);
         for (int k = 0; k < 40; ++k) {
             const std::string text = operand(rnd, 6000);
             expect_hexadecimal(from_decimal(text), Mpz(text), "leaf " + std::to_string(leaf));
         }
     }
-    detail::hex_read_leaf = read_leaf;
-    detail::hex_write_leaf = write_leaf;
     for (const detail::Isa isa : kKernelSets) {
         if (!detail::isa_available(isa))
             continue;
@@ -247,7 +244,7 @@ TEST_F(Differential, HexadecimalRoundTripOfAMillionDigits)
     GTEST_SKIP() << "the optimised build runs it";
 #endif
     SCOPED_TRACE(trace());
-    RandomOperands rnd(seed_ + 5);
+    RandomOperands rnd(5);
     const std::string text = rnd.digits(1000000);
     expect_hexadecimal(from_decimal(text), Mpz(text), "10^6 digits");
 }
@@ -262,7 +259,7 @@ TEST(LongestTransform, ProductAgreesWithResidues)
     __extension__ typedef unsigned __int128 Wide;
     const std::size_t n = 5 * ((std::size_t{1} << 22) - 1);
     ASSERT_EQ(bigint_detail::packed_word_digits(n), 5);
-    RandomOperands rnd(test_seed() + 40);
+    RandomOperands rnd(40);
     const std::string a = rnd.digits(n), b = rnd.digits(n);
     BigInt x = from_decimal(a), y = from_decimal(b);
     x *= y;
@@ -309,23 +306,22 @@ void expect_division(const std::string& at, const std::string& bt)
 TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
 {
     SCOPED_TRACE(trace());
-    RandomOperands rnd(seed_ + 5);
+    RandomOperands rnd(5);
     namespace detail = bigint_detail;
     using detail::Isa;
-    std::size_t saved[3];
-    std::copy(std::begin(detail::newton_division_threshold), std::end(detail::newton_division_threshold), saved);
+    std::size_t defaults[3];
+    std::copy(std::begin(detail::newton_division_threshold), std::end(detail::newton_division_threshold), defaults);
     for (Isa isa : kKernelSets) {
         if (!detail::isa_available(isa))
             continue;
         ForcedIsa forced(isa);
-        const std::size_t threshold = saved[static_cast<int>(isa)];
+        const std::size_t threshold = defaults[static_cast<int>(isa)];
         // The schoolbook on words of 18 digits (where the build has 128-bit
         // products) and of nine, alone and under Newton's path.
         for (const bool wide : {true, false}) {
-            detail::wide_division_words = wide;
+            Forced<bool> words(detail::wide_division_words, wide);
             for (const std::size_t newton_from : {std::size_t{10}, threshold, ~std::size_t{0}}) {
-                std::fill(std::begin(detail::newton_division_threshold),
-                          std::end(detail::newton_division_threshold), newton_from);
+                Forced<std::size_t[3]> newton(detail::newton_division_threshold, newton_from);
                 for (int k = 0; k < 12; ++k) {
                     const std::size_t m = rnd.length(k < 6 ? 20 : threshold / 2, 2 * threshold);
                     const std::size_t n = k % 3 == 0 ? rnd.length(m, m + 30) : rnd.length(m, 5 * m);
@@ -343,9 +339,7 @@ TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
                 expect_division(rnd.signed_text(64 * m), rnd.signed_text(m));
             }
         }
-        detail::wide_division_words = true;
     }
-    std::copy(std::begin(saved), std::end(saved), std::begin(detail::newton_division_threshold));
 }
 
 // 2 10^6 digits by 10^6, the longest division the tests make: the Newton
@@ -353,7 +347,7 @@ TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
 TEST_F(Differential, TwoMillionDigitsByOneMillion)
 {
     SCOPED_TRACE(trace());
-    RandomOperands rnd(seed_ + 6);
+    RandomOperands rnd(6);
     expect_division(rnd.digits(2000000), "-" + rnd.digits(1000000));
 }
 
@@ -363,7 +357,7 @@ TEST_F(Differential, TwoMillionDigitsByOneMillion)
 TEST_F(Differential, LinearOperationsOnEveryKernelSet)
 {
     SCOPED_TRACE(trace());
-    RandomOperands rnd(seed_ + 6);
+    RandomOperands rnd(6);
     namespace detail = bigint_detail;
     using detail::Isa;
     for (Isa isa : kKernelSets) {

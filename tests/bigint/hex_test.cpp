@@ -1,4 +1,5 @@
 #include "bigint_probe.h"
+#include "forced.h"
 #include "random_operands.h"
 #include "tuning.h"
 
@@ -75,25 +76,14 @@ namespace detail = bigint_detail;
 class HexSwitches {
 public:
     HexSwitches(std::size_t read_leaf, std::size_t write_leaf, bool reference)
-        : read_(detail::hex_read_leaf), write_(detail::hex_write_leaf),
-          reference_(detail::hex_reference)
+        : read_(detail::hex_read_leaf, read_leaf), write_(detail::hex_write_leaf, write_leaf),
+          reference_(detail::hex_reference, reference)
     {
-        detail::hex_read_leaf = read_leaf;
-        detail::hex_write_leaf = write_leaf;
-        detail::hex_reference = reference;
     }
-    ~HexSwitches()
-    {
-        detail::hex_read_leaf = read_;
-        detail::hex_write_leaf = write_;
-        detail::hex_reference = reference_;
-    }
-    HexSwitches(const HexSwitches&) = delete;
-    HexSwitches& operator=(const HexSwitches&) = delete;
 
 private:
-    std::size_t read_, write_;
-    bool reference_;
+    Forced<std::size_t> read_, write_;
+    Forced<bool> reference_;
 };
 
 // n hexadecimal digits, mixed case; a third of them long runs of 0 and F,
@@ -150,8 +140,7 @@ std::vector<std::size_t> lengths_around(std::size_t leaf, std::size_t longest,
 
 TEST(HexPaths, DivideAndConquerAgreesWithThePerDigitMethods)
 {
-    std::mt19937_64 engine(test_seed());
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(test_seed()));
+    TestEngine engine;
     for (const std::size_t leaf : {std::size_t{1}, std::size_t{3}, std::size_t{8},
                                    std::size_t{16}, detail::hex_read_leaf}) {
         const std::size_t longest = leaf < 16 ? 300 : 4 * leaf + 40;
@@ -193,7 +182,7 @@ TEST(HexPaths, PowersOfSixteenAndTheirNeighbours)
 TEST(HexPaths, RefusedLongTextLeavesTheValueAsItWas)
 {
     HexSwitches fast(8, 8, false);
-    std::mt19937_64 engine(test_seed() + 1);
+    TestEngine engine(1);
     const std::string body = random_hex(engine, 3000);
     for (const std::string& text : {body + "g", "-" + body + "-", body + " ", "x" + body}) {
         BigInt x = from_int(-77);

@@ -17,9 +17,7 @@ bool is_zero_text(const std::string& text) { return magnitude_text(text) == "0";
 
 TEST(Identity, DivisionRebuildsTheDividend)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed);
+    RandomOperands rnd;
     for (int k = 0; k < 400; ++k) {
         const std::string at = rnd.signed_text(rnd.length(1, 120));
         const std::string bt = rnd.signed_text(rnd.length(1, 40));
@@ -51,9 +49,7 @@ TEST(Identity, DivisionRebuildsTheDividend)
 
 TEST(Identity, SumMinusOperandAndProductOverOperand)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed + 1);
+    RandomOperands rnd(1);
     for (int k = 0; k < 400; ++k) {
         const std::string at = rnd.signed_text(rnd.length(1, 200));
         const std::string bt = rnd.signed_text(rnd.length(1, 200));
@@ -77,9 +73,7 @@ TEST(Identity, SumMinusOperandAndProductOverOperand)
 
 TEST(Identity, TextRoundTripsInBothBases)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed + 2);
+    RandomOperands rnd(2);
     for (int k = 0; k < 200; ++k) {
         const BigInt x = from_decimal(rnd.signed_text(rnd.length(1, 150)));
         for (bool hex : {false, true}) {

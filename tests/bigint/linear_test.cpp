@@ -34,8 +34,7 @@ std::vector<Isa> available_sets()
 // The signed result of a op b by the Part's method: cells combined one by
 // one, then one normalize.
 struct Reference {
-    Reference() { detail::fused_carries = false; }
-    ~Reference() { detail::fused_carries = true; }
+    Forced<bool> fused{detail::fused_carries, false};
 };
 
 // Lengths on both sides of the kernels' steps (32 and 64 cells) and of
@@ -49,9 +48,7 @@ std::string power_of_ten(std::size_t n) { return "1" + std::string(n, '0'); }
 
 TEST(FusedCarries, MatchNormalizeOnEveryKernelSet)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed);
+    RandomOperands rnd;
     std::vector<std::pair<std::string, std::string>> pairs;
     for (std::size_t n : kLengths) {
         pairs.push_back({nines(n), "1"});                 // carry through every cell
@@ -166,9 +163,7 @@ std::string times(const std::string& a, const std::string& b)
 // 64 for the largest), in both signs.
 TEST(ModuloBlocks, AgreeWithTheShortDivisionOnEveryKernelSet)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed + 1);
+    RandomOperands rnd(1);
     const std::vector<std::string> divisors = {
         "1", "7", "9999", "10000", "999999999999", "1000000000000", "115292150460684",
         "115292150460685", "3602879701896396", "18446744073709551615"};
@@ -197,9 +192,7 @@ TEST(ModuloBlocks, AgreeWithTheShortDivisionOnEveryKernelSet)
 // 10^4) the next step, d 10^4 + 9999, would pass 2^64 if d stayed.
 TEST(ModuloBlocks, PartialRemainderLandingOnTheDivisor)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed + 2);
+    RandomOperands rnd(2);
     for (Isa isa : available_sets()) {
         ForcedIsa forced(isa);
         for (const char* d : {"999999999999", "7", "115292150460683"}) {
@@ -231,9 +224,7 @@ TEST(ModuloBlocks, PartialRemainderLandingOnTheDivisor)
 // modulo 2^64).
 TEST(CellKernels, EverySetMatchesThePortableKernels)
 {
-    const std::uint64_t seed = test_seed();
-    SCOPED_TRACE("FACTPOW_SEED=" + std::to_string(seed));
-    RandomOperands rnd(seed + 3);
+    RandomOperands rnd(3);
     const detail::CellKernels& portable = detail::portable_cell_kernels();
     auto digits = [&](std::size_t n) {
         Cells c(n);
@@ -242,7 +233,7 @@ TEST(CellKernels, EverySetMatchesThePortableKernels)
             c[i] = s[i] - '0';
         return c;
     };
-    std::mt19937_64 engine(seed);
+    TestEngine engine(3);
     for (Isa isa : available_sets()) {
         const detail::CellKernels& k = detail::cell_kernels(isa);
         for (std::size_t n : kLengths) {

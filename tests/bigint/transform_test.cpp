@@ -3,6 +3,7 @@
 // kernel set, and the twiddles whose Shoup quotient needs its correction.
 #include "isa.h"
 #include "kernel_sets.h"
+#include "random_operands.h"
 #include "transform/ntt.h"
 #include "transform/plan.h"
 #include "tuning.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,5 +165,127 @@ TEST(Transform, ShoupQuotientOfTwiddlesWhoseEstimateIsOneTooHigh)
                                                     : ntt::Field<ntt::kPrimeB>::mul_shoup(x, c.w, q);
         EXPECT_LT(y, 2 * c.p) << c.p << ", w " << c.w << ", x " << x;
         EXPECT_EQ(y % c.p, c.p - 1) << c.p << ", w " << c.w << ", x " << x;
+    }
+}
+
+// Columns at the edges of [0, A B) from residues anywhere in the lazy range
+// [0, 4p), at both ends of the reversed order (entry 0, then size - j).
+TEST(Transform, JoinKernelsReconstructColumnsAtTheBounds)
+{
+    constexpr std::uint64_t a = detail::ntt::kPrimeA, b = detail::ntt::kPrimeB;
+    const std::uint64_t columns[] = {0,     1,         a - 1,     a,       b - 1,
+                                     b,     a * b - 1, a * b / 2, 123456789012345678ULL,
+                                     a * 7, b * 9};
+    const std::size_t count = sizeof columns / sizeof columns[0];
+    const std::size_t size = 64;
+    for (Isa isa : kKernelSets) {
+        if (!detail::isa_available(isa))
+            continue;
+        for (std::uint32_t lift = 0; lift < 4; ++lift) {
+            std::vector<std::uint32_t> res_a(size, 0), res_b(size, 0);
+            for (std::size_t j = 0; j < count; ++j) {
+                const std::size_t at = j == 0 ? 0 : size - j;
+                res_a[at] = static_cast<std::uint32_t>(columns[j] % a + (lift * a));
+                res_b[at] = static_cast<std::uint32_t>(columns[j] % b + ((3 - lift) * b));
+            }
+            for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+                std::vector<std::uint64_t> out(count - first + 1, 7);
+                detail::ntt::join_kernel(isa)(res_a.data(), res_b.data(), size, first,
+                                              count - first, out.data());
+                for (std::size_t j = first; j < count; ++j)
+                    EXPECT_EQ(out[j - first], columns[j]) << isa_name(isa) << ", column " << j;
+                EXPECT_EQ(out[count - first], 7u) << "nothing past count is written";
+            }
+        }
+    }
+}
+
+// The inverse of the forward transform, with the same roots, yields N times
+// the points in reversed order (output n holds N a[(N - n) mod N]): for every
+// kernel set and both primes, at lengths below and past the blocks the
+// vector kernels take depth first.
+TEST(Transform, InverseUndoesForward)
+{
+    RandomOperands rnd(50);
+    for (const std::uint32_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
+        for (int log : {2, 5, 15}) {
+            const std::size_t n = std::size_t{1} << log;
+            std::vector<std::uint32_t> points(n);
+            for (auto& x : points)
+                x = static_cast<std::uint32_t>(rnd.length(0, p - 1));
+            const detail::ntt::Roots roots = detail::ntt::twiddles(p, log);
+            for (Isa isa : kKernelSets) {
+                if (!detail::isa_available(isa))
+                    continue;
+                std::vector<std::uint32_t> a = points;
+                const detail::ntt::Kernels& k = detail::ntt::kernels_of(isa, p);
+                k.forward(a.data(), log, roots);
+                k.inverse(a.data(), log, roots);
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(a[i] % p, std::uint64_t{n % p} * points[(n - i) % n] % p)
+                        << isa_name(isa) << ", " << p << ", 2^" << log << " points, entry " << i;
+            }
+        }
+    }
+}
+
+// Every kernel set's transforms (the portable set's are SSE2 on x86) against
+// the portable C++ kernels, residue for residue modulo p: forward points and
+// convolutions with and without a zero upper half, products and squares, at
+// lengths below a register pair, inside one cache block and past it.
+TEST(Transform, KernelsAgreeWithThePortableOnes)
+{
+    RandomOperands rnd(60);
+    for (const std::uint32_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
+        const detail::ntt::Kernels& ref = detail::ntt::portable_kernels(p);
+        for (int log : {3, 6, 15}) {
+            const std::size_t n = std::size_t{1} << log;
+            const detail::ntt::Roots roots = detail::ntt::twiddles(p, log);
+            std::vector<std::uint32_t> a(n), b(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                a[i] = static_cast<std::uint32_t>(rnd.length(0, 2 * p - 1));
+                b[i] = static_cast<std::uint32_t>(rnd.length(0, 2 * p - 1));
+            }
+            for (const std::size_t count : {n / 2, n - 1}) {
+                std::vector<std::uint32_t> fb = b, want_f = a, want_c = a, want_s = a;
+                ref.forward_points(fb.data(), log, roots, count);
+                ref.forward_points(want_f.data(), log, roots, count);
+                ref.convolve_points(want_c.data(), log, roots, count, fb.data());
+                ref.convolve_points(want_s.data(), log, roots, count, nullptr);
+                for (Isa isa : kKernelSets) {
+                    if (!detail::isa_available(isa))
+                        continue;
+                    const detail::ntt::Kernels& k = detail::ntt::kernels_of(isa, p);
+                    std::vector<std::uint32_t> f = a, c = a, sq = a;
+                    k.forward_points(f.data(), log, roots, count);
+                    k.convolve_points(c.data(), log, roots, count, fb.data());
+                    k.convolve_points(sq.data(), log, roots, count, nullptr);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const auto at = [&](const char* what) {
+                            return std::string(isa_name(isa)) + ", " + std::to_string(p) + ", 2^"
+                                   + std::to_string(log) + ", count " + std::to_string(count)
+                                   + ", " + what + " entry " + std::to_string(i);
+                        };
+                        ASSERT_EQ(f[i] % p, want_f[i] % p) << at("forward");
+                        ASSERT_EQ(c[i] % p, want_c[i] % p) << at("product");
+                        ASSERT_EQ(sq[i] % p, want_s[i] % p) << at("square");
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Points enter scaled by T with T^2 N = R (mod p), so that the inverse needs
+// no scaling: for both primes and every transform length they allow.
+TEST(Transform, EntryFactorSquaresToRadixOverLength)
+{
+    for (const std::uint64_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
+        const std::uint64_t r = (std::uint64_t{1} << 32) % p;
+        for (int log = 0; log <= detail::ntt::kMaxLog; ++log) {
+            const std::uint64_t t = detail::ntt::entry_factor(static_cast<std::uint32_t>(p), log);
+            EXPECT_EQ(t * t % p * ((std::uint64_t{1} << log) % p) % p, r)
+                << p << ", 2^" << log << " points";
+        }
     }
 }
