@@ -13,6 +13,7 @@ benchmark's own progress goes to standard error, the tables to standard output.
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -94,8 +95,9 @@ def run(args):
         with subprocess.Popen(command, env=env, stdout=subprocess.PIPE, text=True) as p:
             for line in p.stdout:
                 sys.stderr.write(line)
-                if line.startswith("kernels: "):
-                    kernels = line.split()[1]
+                found = re.search(r"kernels: (\w+)", line)
+                if found:
+                    kernels = found.group(1)
         if p.returncode != 0:
             sys.exit(f"factpow_bench exited with {p.returncode}")
         with open(out) as f:

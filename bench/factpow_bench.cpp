@@ -463,6 +463,7 @@ int main(int argc, char** argv)
     std::printf("kernels: %s\n", bigint_detail::chosen_isa() == bigint_detail::Isa::avx512 ? "avx512"
                                  : bigint_detail::chosen_isa() == bigint_detail::Isa::avx2 ? "avx2"
                                                                                             : "scalar");
+    std::fflush(stdout);  // ahead of the reporter's own output, also into a pipe
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
