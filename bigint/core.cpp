@@ -1,7 +1,8 @@
 // Value core: assignment, normalization, equality and magnitude order.
 #include "bigint.h"
 #include "cells/kernels.h"
-#include "digits/word_digits.h"
+#include "digits/put.h"
+#include "digits/tens.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -77,7 +78,7 @@ inline std::int64_t settle_one(std::int32_t* d, std::int64_t carry)
 // the carry, eight independent products rather than a chain, so that only
 // one addition and one division lie on the carry's path. |t| stays below
 // 1.2 * 10^8 * 2^31 plus the carry, inside 64 bits, so the division is a
-// multiplication by a reciprocal (digits/word_digits.h), with no 64-bit division
+// multiplication by a reciprocal (digits/tens.h), with no 64-bit division
 // helper on 32-bit targets.
 inline std::int64_t settle_eight(std::int32_t* d, std::int64_t carry)
 {

@@ -20,7 +20,7 @@
 #include "cells/kernels.h"
 #include "division/division.h"
 #include "tuning.h"
-#include "digits/word_digits.h"
+#include "digits/tens.h"
 
 #include <cassert>
 #include <cstddef>

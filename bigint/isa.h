@@ -1,6 +1,12 @@
 // The instruction sets that the library's kernels come in, and the one
-// dispatch point that picks the set for every kernel: the transforms
-// (transform/) and the packed-word schoolbook (words/).
+// dispatch point that picks the set for every kernel: the cell kernels
+// (cells/), the words written as cells (digits/put.cpp), the transforms
+// (transform/), the packed-word schoolbook (words/), the hexadecimal leaves
+// (hex/kernels.cpp) and the division's thresholds (division/).
+// Isa::scalar is the portable set: the cell kernels and transforms in it take
+// the vector unit that the target always has (SSE2 on x86, checked at run
+// time on 32-bit builds; NEON for the transforms on 64-bit ARM), the rest
+// are plain C++; the plain C++ kernels stay the reference of every set.
 #ifndef BIGINT_ISA_H
 #define BIGINT_ISA_H
 

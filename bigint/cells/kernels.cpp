@@ -13,7 +13,7 @@
 // 32 or 64 cells instead of a step per cell.
 #include "config.h"
 #include "cells/kernels.h"
-#include "digits/word_digits.h"
+#include "digits/put.h"
 
 #if defined(BIGINT_X86_KERNELS)
 #include <immintrin.h>
@@ -48,7 +48,7 @@ std::uint32_t combine_cells(std::int32_t* a, const std::int32_t* b, std::size_t 
 // Four cells a step in base 10^4: the step's cells are combined into one
 // word apart from the carry, so that only an addition and a comparison lie
 // on the carry's path, and the word is written back from a table of digit
-// pairs (digits/word_digits.h).
+// pairs (digits/put.h).
 template <bool Add>
 std::uint32_t combine_words(std::int32_t* a, const std::int32_t* b, std::size_t n,
                             std::uint32_t carry)

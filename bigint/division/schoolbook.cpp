@@ -28,7 +28,8 @@
 #include "division/cells.h"
 
 #include "tuning.h"
-#include "digits/word_digits.h"
+#include "digits/pack.h"
+#include "digits/put.h"
 
 #if defined(BIGINT_X86_64)
 #include <emmintrin.h>

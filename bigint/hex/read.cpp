@@ -5,7 +5,7 @@
 #include "hex/hex_text.h"
 #include "digits/text_digits.h"
 #include "tuning.h"
-#include "digits/word_digits.h"
+#include "digits/carry.h"
 
 #include <algorithm>
 #include <cassert>

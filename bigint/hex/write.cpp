@@ -7,7 +7,8 @@
 // 5^(4 leaf 2^i), each squared once from the one below.
 #include "hex/hex_text.h"
 #include "tuning.h"
-#include "digits/word_digits.h"
+#include "digits/pack.h"
+#include "digits/tens.h"
 
 #include <algorithm>
 #include <cassert>

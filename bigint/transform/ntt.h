@@ -1,6 +1,6 @@
 // Number-theoretic transforms over two primes below 2^30, private to the
 // library: the arithmetic modulo each prime, the twiddle tables, and the
-// kernels (scalar, AVX2, AVX-512) behind one dispatch point.
+// kernels (portable C++, SSE2, NEON, AVX2, AVX-512) behind one dispatch point.
 //
 // Residues are kept lazily in [0, 2p) or [0, 4p) between butterflies
 // (4p < 2^32 for p < 2^30). A twiddle w is applied by Shoup's method with its

@@ -22,7 +22,8 @@
 
 #include "bigint.h"
 #include "tuning.h"
-#include "digits/word_digits.h"
+#include "digits/carry.h"
+#include "digits/pack.h"
 #include "transform/ntt.h"
 #include "transform/plan.h"
 

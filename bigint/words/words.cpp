@@ -10,7 +10,8 @@
 
 #include "bigint.h"
 #include "tuning.h"
-#include "digits/word_digits.h"
+#include "digits/carry.h"
+#include "digits/pack.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 // Decimal cells from machine words: the digit split of a word, and word
 // column sums carried into cells.
-#include "digits/word_digits.h"
+#include "digits/carry.h"
 #include "transform/ntt.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Words written as decimal cells with AVX2 where the processor has it, and
-// the choice between that and the portable put_words (digits/word_digits.h).
+// the choice between that and the portable put_words (digits/put.h).
 #include "config.h"
-#include "digits/word_digits.h"
+#include "digits/put.h"
 
 #include "isa.h"
 
