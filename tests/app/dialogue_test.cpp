@@ -1,3 +1,5 @@
+// The input dialogue: its Big5 texts byte for byte, the answers it accepts
+// and refuses, the end of input and read errors, and tokens of any length.
 #include "bigint_probe.h"
 #include "console.h"
 #include "dialogue.h"

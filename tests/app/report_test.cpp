@@ -1,3 +1,5 @@
+// The timing line: its format, the minutes from the counts and the
+// calibration, and the counts at which other formulas would answer otherwise.
 #include "report.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The computation run: the marks line and the residue it leaves, and the
+// power by squaring against repeated multiplication.
 #include "bigint_probe.h"
 #include "run.h"
 

@@ -1,3 +1,6 @@
+// Signed addition and subtraction and the magnitude operations under them:
+// one sum table permuted, zero results and their flags, aliasing, and carries
+// and borrows through every cell.
 #include "bigint_probe.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The storage of cells: large blocks kept on the shelf and served again for
+// their size class, what leaves the shelf and when, and its use from several
+// threads.
 #include "bigint_probe.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The value core: assign, normalize (against a cell-by-cell reference, on
+// short and long sequences), equality and the two zeros, comparison of
+// magnitudes, copies and parity.
 #include "bigint_probe.h"
 #include "random_operands.h"
 
@@ -205,5 +208,17 @@ TEST(Normalize, MatchesTheCellByCellPassOnLongSequences)
         BigIntProbe::set(x, false, c);
         x.normalize();
         EXPECT_EQ(cells(x), reference_normal_form(c)) << "case " << k;
+    }
+}
+
+// The flag is part of the hash: a hash of the magnitude alone puts x and -x
+// in one bucket of every unordered container, a set of ±k its worst case.
+TEST(Hash, TellsAValueFromItsNegation)
+{
+    const std::hash<BigInt> hash;
+    for (const char* text : {"1", "7", "10", "123456789", "99999999999999999999", "100000000000000000000000000000"}) {
+        const BigInt x = from_decimal(text);
+        const BigInt y = from_decimal(std::string("-") + text);
+        EXPECT_NE(hash(x), hash(y)) << text;
     }
 }

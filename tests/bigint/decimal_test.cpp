@@ -1,3 +1,5 @@
+// Decimal text: what parse accepts and refuses, round trips, and stream
+// insertion.
 #include "bigint_probe.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Division with remainder and modulo through the value type: the quotient and
+// remainder table with their flags, zero divisors, aliasing, and the short
+// division and remainder chains against the long division.
 #include "bigint_probe.h"
 #include "random_operands.h"
 #include "forced.h"

@@ -1,3 +1,5 @@
+// Hexadecimal text: what parse accepts and refuses, the printed form, and
+// the divide-and-conquer conversions against the per-digit methods.
 #include "bigint_probe.h"
 #include "forced.h"
 #include "random_operands.h"

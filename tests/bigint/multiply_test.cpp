@@ -1,3 +1,5 @@
+// Products through the value type: a table of products with their flags,
+// the negative zero product, squaring in place, and 100!.
 #include "bigint_probe.h"
 
 #include <gtest/gtest.h>
