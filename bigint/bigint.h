@@ -26,57 +26,167 @@
 #ifndef BIGINT_BIGINT_H
 #define BIGINT_BIGINT_H
 
+#include <algorithm>
 #include <compare>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <new>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace bigint_detail {
 
-// Storage of cells (cell_store.cpp): blocks from 64 KiB up are rounded up to a
-// power of two and, when released, kept on a shelf (one for the process, safe
-// from any thread) for the next block of the same size, up to a bounded
-// total, instead of going back to the C library. A computation that builds numbers of the same sizes again
-// and again then finds its storage already in memory rather than having it
-// unmapped and faulted in anew each time.
-//
-// Cells made without a value (resize without one) are left unset rather than
-// zeroed: a product's accumulator grows that way and writes every cell itself.
-void* take_cell_block(std::size_t bytes);
-void give_cell_block(void* block, std::size_t bytes) noexcept;
+// The cells of a value: a growable sequence of 32-bit cells with the part of
+// std::vector's interface that the library uses. Up to kInlineCells cells
+// live inside the object, so a value of up to that many digits is made,
+// copied, moved and destroyed without the allocator; a longer sequence lives
+// in a block of the cell store (cell_store.cpp), which the sequence keeps
+// when it shrinks again. Cells made without a value (resize without one) are
+// left unset: a product's accumulator grows that way and writes every cell
+// itself. A move leaves its source empty; a move from an inline sequence
+// copies its cells into the receiver's own storage.
+class Cells {
+public:
+    using value_type = std::int32_t;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::int32_t&;
+    using const_reference = const std::int32_t&;
+    using pointer = std::int32_t*;
+    using const_pointer = const std::int32_t*;
+    using iterator = std::int32_t*;
+    using const_iterator = const std::int32_t*;
 
-template <class T>
-struct CellAllocator {
-    using value_type = T;
-    CellAllocator() noexcept = default;
-    template <class U>
-    CellAllocator(const CellAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(take_cell_block(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { give_cell_block(p, n * sizeof(T)); }
-    template <class U>
-    void construct(U* p) noexcept
+    static constexpr std::size_t kInlineCells = 48;
+
+    Cells() noexcept = default;
+    Cells(const Cells& other) { assign(other.begin(), other.end()); }
+    Cells(Cells&& other) noexcept { take(other); }
+    Cells& operator=(const Cells& other)
     {
-        ::new (static_cast<void*>(p)) U;
+        if (&other != this)
+            assign(other.begin(), other.end());
+        return *this;
     }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
+    Cells& operator=(Cells&& other) noexcept
     {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        if (&other != this)
+            take(other);
+        return *this;
     }
-    template <class U>
-    bool operator==(const CellAllocator<U>&) const noexcept { return true; }
-    template <class U>
-    bool operator!=(const CellAllocator<U>&) const noexcept { return false; }
+    ~Cells()
+    {
+        if (!is_inline())
+            release();
+    }
+
+    std::size_t size() const noexcept { return size_; }
+    std::size_t capacity() const noexcept { return capacity_; }
+    bool empty() const noexcept { return size_ == 0; }
+    bool is_inline() const noexcept { return data_ == local_; }
+    std::int32_t* data() noexcept { return data_; }
+    const std::int32_t* data() const noexcept { return data_; }
+    iterator begin() noexcept { return data_; }
+    iterator end() noexcept { return data_ + size_; }
+    const_iterator begin() const noexcept { return data_; }
+    const_iterator end() const noexcept { return data_ + size_; }
+    std::int32_t& operator[](std::size_t i) noexcept { return data_[i]; }
+    const std::int32_t& operator[](std::size_t i) const noexcept { return data_[i]; }
+    std::int32_t& front() noexcept { return data_[0]; }
+    const std::int32_t& front() const noexcept { return data_[0]; }
+    std::int32_t& back() noexcept { return data_[size_ - 1]; }
+    const std::int32_t& back() const noexcept { return data_[size_ - 1]; }
+
+    void clear() noexcept { size_ = 0; }
+    void reserve(std::size_t n)
+    {
+        if (n > capacity_)
+            reallocate(n);
+    }
+    // New cells unset.
+    void resize(std::size_t n)
+    {
+        if (n > capacity_)
+            grow(n);
+        size_ = n;
+    }
+    void resize(std::size_t n, std::int32_t value)
+    {
+        const std::size_t old = size_;
+        resize(n);
+        for (std::size_t i = old; i < n; ++i)
+            data_[i] = value;
+    }
+    void push_back(std::int32_t value)
+    {
+        if (size_ == capacity_)
+            grow(size_ + 1);
+        data_[size_++] = value;
+    }
+    void pop_back() noexcept { --size_; }
+    void assign(std::size_t n, std::int32_t value)
+    {
+        size_ = 0;
+        resize(n, value);
+    }
+    // [first, last) must not lie in this sequence.
+    template <std::forward_iterator It>
+    void assign(It first, It last)
+    {
+        const auto n = static_cast<std::size_t>(std::distance(first, last));
+        size_ = 0;
+        resize(n);
+        std::copy(first, last, data_);
+    }
+    // [first, last) must not lie in this sequence.
+    template <std::forward_iterator It>
+    iterator insert(const_iterator at, It first, It last)
+    {
+        const auto i = static_cast<std::size_t>(at - data_);
+        const auto k = static_cast<std::size_t>(std::distance(first, last));
+        open(i, k);
+        std::copy(first, last, data_ + i);
+        return data_ + i;
+    }
+    iterator insert(const_iterator at, std::int32_t value)
+    {
+        const auto i = static_cast<std::size_t>(at - data_);
+        open(i, 1);
+        data_[i] = value;
+        return data_ + i;
+    }
+    iterator erase(const_iterator first, const_iterator last) noexcept
+    {
+        const auto i = static_cast<std::size_t>(first - data_);
+        const auto k = static_cast<std::size_t>(last - first);
+        std::copy(data_ + i + k, data_ + size_, data_ + i);
+        size_ -= k;
+        return data_ + i;
+    }
+    void swap(Cells& other) noexcept;
+
+private:
+    // Storage for at least n cells, the cells kept: twice the capacity when
+    // that is more, so that pushing cells one by one is amortized linear.
+    void grow(std::size_t n);
+    // Storage for exactly n > capacity() cells, the cells kept.
+    void reallocate(std::size_t n);
+    void release() noexcept;  // gives the block back; heap storage only
+    // The cells and storage of other, which is left empty (inline cells are
+    // copied, the receiver keeping its storage).
+    void take(Cells& other) noexcept;
+    // Makes room for k cells at i, moving the cells from i up.
+    void open(std::size_t i, std::size_t k);
+
+    std::int32_t* data_ = local_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = kInlineCells;
+    std::int32_t local_[kInlineCells];
 };
-
-using Cells = std::vector<std::int32_t, CellAllocator<std::int32_t>>;
 
 struct HexText;  // hexadecimal text by divide and conquer (hex/hex_text.h)
 

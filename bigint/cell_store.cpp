@@ -1,4 +1,5 @@
-// The shelf of released cell blocks.
+// The shelf of released cell blocks, and the storage of a value's cells
+// (Cells, bigint.h) over it.
 //
 // Blocks below kSmallest bytes come from operator new as asked; the C
 // library's own bins serve those well. Larger ones are rounded up to a power
@@ -10,9 +11,13 @@
 // numbers are gone; past either bound the block released longest ago goes
 // back to the C library, so what stays is what the latest work used.
 #include "bigint.h"
+#include "storage/cell_block.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -131,6 +136,71 @@ void give_cell_block(void* block, std::size_t bytes) noexcept
         return;
     }
     ::operator delete(block);
+}
+
+// --- Cells --------------------------------------------------------------------
+
+void Cells::grow(std::size_t n)
+{
+    reallocate(std::max(n, 2 * capacity_));
+}
+
+void Cells::reallocate(std::size_t n)
+{
+    auto* block = static_cast<std::int32_t*>(take_cell_block(n * sizeof(std::int32_t)));
+    std::copy(data_, data_ + size_, block);
+    if (!is_inline())
+        release();
+    data_ = block;
+    capacity_ = n;
+}
+
+void Cells::release() noexcept
+{
+    give_cell_block(data_, capacity_ * sizeof(std::int32_t));
+}
+
+void Cells::take(Cells& other) noexcept
+{
+    if (other.is_inline()) {
+        // The whole inline array, a copy of fixed length the compiler unrolls;
+        // the receiver's storage holds at least that many cells.
+        std::memcpy(data_, other.local_, sizeof other.local_);
+        size_ = other.size_;
+    } else {
+        if (!is_inline())
+            release();
+        data_ = other.data_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        other.data_ = other.local_;
+        other.capacity_ = kInlineCells;
+    }
+    other.size_ = 0;
+}
+
+void Cells::open(std::size_t i, std::size_t k)
+{
+    assert(i <= size_);
+    if (size_ + k > capacity_)
+        grow(size_ + k);
+    std::copy_backward(data_ + i, data_ + size_, data_ + size_ + k);
+    size_ += k;
+}
+
+void Cells::swap(Cells& other) noexcept
+{
+    if (&other == this)
+        return;
+    if (!is_inline() && !other.is_inline()) {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+        return;
+    }
+    Cells held(std::move(other));
+    other.take(*this);
+    take(held);
 }
 
 }  // namespace bigint_detail

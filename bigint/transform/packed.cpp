@@ -20,7 +20,7 @@
 // every K and length above.
 #include "transform/packed.h"
 
-#include "bigint.h"
+#include "storage/cell_block.h"
 #include "tuning.h"
 #include "digits/carry.h"
 #include "digits/pack.h"

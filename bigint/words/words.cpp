@@ -8,7 +8,7 @@
 // cells.
 #include "words/words.h"
 
-#include "bigint.h"
+#include "storage/cell_block.h"
 #include "tuning.h"
 #include "digits/carry.h"
 #include "digits/pack.h"

@@ -2,6 +2,7 @@
 // their size class, what leaves the shelf and when, and its use from several
 // threads.
 #include "bigint_probe.h"
+#include "storage/cell_block.h"
 
 #include <gtest/gtest.h>
 
