@@ -2,6 +2,7 @@
 // the divide-and-conquer conversions against the per-digit methods.
 #include "bigint_probe.h"
 #include "forced.h"
+#include "kernel_sets.h"
 #include "random_operands.h"
 #include "tuning.h"
 
@@ -177,6 +178,55 @@ TEST(HexPaths, PowersOfSixteenAndTheirNeighbours)
             ASSERT_TRUE(x.parse(text, true));
             EXPECT_TRUE(x == reference_value(text)) << text;
             EXPECT_EQ(hexadecimal(x), text[0] == '-' ? "-0" : text) << text;
+        }
+    }
+}
+
+// Leaves whose power 16^leaf begins with 99 in decimal (436 and 485 are the
+// first two): the quotient estimates of the split read the top digits of
+// 5^(4s), which then sit right below a power of ten, so a piece one too large
+// or too small shows up at every level.
+TEST(HexPaths, LeavesWhosePowerBeginsWithNines)
+{
+    TestEngine engine(2);
+    for (const std::size_t leaf : {std::size_t{436}, std::size_t{485}}) {
+        for (const std::size_t n : {leaf - 1, leaf, leaf + 1, 2 * leaf - 1, 2 * leaf, 2 * leaf + 1,
+                                    4 * leaf - 1, 4 * leaf + 1}) {
+            for (const std::string& text : {random_hex(engine, n), std::string(n, 'F'),
+                                            "1" + std::string(n - 1, '0')}) {
+                const BigInt want = reference_value(text);
+                const std::string want_text = reference_text(want);
+                HexSwitches fast(leaf, leaf, false);
+                BigInt got;
+                ASSERT_TRUE(got.parse(text, true));
+                EXPECT_TRUE(got == want) << "leaf " << leaf << ", reading " << n << " digits";
+                EXPECT_EQ(hexadecimal(want), want_text) << "leaf " << leaf << ", writing " << n << " digits";
+            }
+        }
+    }
+}
+
+// Every kernel set this build and processor run, at lengths whose products
+// take the transforms: the text each writes is the portable set's, and reads
+// back as the value.
+TEST(HexPaths, EveryKernelSetWritesAndReadsTheSameText)
+{
+    RandomOperands rnd(3);
+    for (const std::size_t n : {std::size_t{3000}, std::size_t{60000}}) {
+        const BigInt x = from_decimal(rnd.signed_text(n));
+        std::string portable;
+        {
+            ForcedIsa forced(detail::Isa::scalar);
+            portable = hexadecimal(x);
+        }
+        for (const detail::Isa isa : kKernelSets) {
+            if (!detail::isa_available(isa))
+                continue;
+            ForcedIsa forced(isa);
+            EXPECT_EQ(hexadecimal(x), portable) << isa_name(isa) << ", " << n << " digits";
+            BigInt back;
+            ASSERT_TRUE(back.parse(portable, true));
+            EXPECT_TRUE(back == x) << isa_name(isa) << ", " << n << " digits";
         }
     }
 }
