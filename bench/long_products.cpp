@@ -1,0 +1,143 @@
+// Long products and squares beside GMP's mpn_mul / mpn_sqr, in one process:
+//   long_products sweep [FROM [TO]]   the sizes below (digits), FROM..TO
+//   long_products first DIGITS [square]
+// `sweep` times every size of the table (10^6 to 10^8 digits, 10 % steps from
+// 3.5 to 9 million) interleaved, ours then GMP's, and prints the fastest of a
+// few runs of each and their ratio. `first` times the first product of the
+// process and then the same product repeated, ours and GMP's, so that what a
+// first call pays (tables, fresh pages) shows as first / repeated; run it in
+// a fresh process. Operands are random digits from fixed seeds; the copy of
+// our operand that each product overwrites is made outside the timing.
+#include "bigint.h"
+#include "random_digits.h"
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+double now_ms()
+{
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Operands {
+    BigInt a, b;
+    mpz_t ga, gb;
+    std::vector<mp_limb_t> out;
+
+    explicit Operands(std::size_t digits)
+    {
+        const std::string x = random_digits(digits, 1), y = random_digits(digits, 2);
+        a.parse(x, false);
+        b.parse(y, false);
+        mpz_inits(ga, gb, nullptr);
+        mpz_set_str(ga, x.c_str(), 10);
+        mpz_set_str(gb, y.c_str(), 10);
+        out.resize(2 * mpz_size(ga) + 2);
+    }
+    ~Operands() { mpz_clears(ga, gb, nullptr); }
+    Operands(const Operands&) = delete;
+    Operands& operator=(const Operands&) = delete;
+
+    double ours(bool square)
+    {
+        BigInt x;
+        x = a;
+        const double t0 = now_ms();
+        if (square)
+            x *= x;
+        else
+            x *= b;
+        const double t = now_ms() - t0;
+        if (x.is_even() && x.is_negative())
+            std::puts("");  // keeps the product alive
+        return t;
+    }
+    double gmp(bool square)
+    {
+        const double t0 = now_ms();
+        if (square)
+            mpn_sqr(out.data(), mpz_limbs_read(ga), mpz_size(ga));
+        else
+            mpn_mul(out.data(), mpz_limbs_read(ga), mpz_size(ga), mpz_limbs_read(gb),
+                    mpz_size(gb));
+        return now_ms() - t0;
+    }
+};
+
+std::vector<std::size_t> sweep_sizes()
+{
+    std::vector<std::size_t> s = {1000000, 2000000, 3000000};
+    for (double d = 3.5e6; d < 9.05e6; d *= 1.1)
+        s.push_back(static_cast<std::size_t>(d / 1e4 + 0.5) * 10000);
+    s.push_back(9000000);
+    for (std::size_t d : {10, 20, 30, 50, 70, 100})
+        s.push_back(d * 1000000);
+    return s;
+}
+
+int sweep(std::size_t from, std::size_t to)
+{
+    std::printf("%12s %-7s %10s %10s %9s\n", "digits", "op", "ours ms", "GMP ms", "ours/GMP");
+    for (const std::size_t n : sweep_sizes()) {
+        if (n < from || n > to)
+            continue;
+        Operands ops(n);
+        const int runs = n <= 10000000 ? 5 : n <= 30000000 ? 3 : 2;
+        for (const bool square : {false, true}) {
+            double ours = 1e300, gmp = 1e300;
+            ops.ours(square);  // a first call of this size, not counted
+            for (int r = 0; r < runs; ++r) {
+                ours = std::min(ours, ops.ours(square));
+                gmp = std::min(gmp, ops.gmp(square));
+            }
+            std::printf("%12zu %-7s %10.1f %10.1f %9.3f\n", n, square ? "square" : "product", ours,
+                        gmp, ours / gmp);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
+int first(std::size_t n, bool square)
+{
+    Operands ops(n);
+    const double ours_first = ops.ours(square);
+    const double gmp_first = ops.gmp(square);
+    double ours = 1e300, gmp = 1e300;
+    for (int r = 0; r < 3; ++r) {
+        ours = std::min(ours, ops.ours(square));
+        gmp = std::min(gmp, ops.gmp(square));
+    }
+    std::printf("%zu-digit %s: ours first %.1f ms, repeated %.1f ms, first/repeated %.3f; "
+                "GMP first %.1f ms, repeated %.1f ms, %.3f; repeated ours/GMP %.3f\n",
+                n, square ? "square" : "product", ours_first, ours, ours_first / ours, gmp_first,
+                gmp, gmp_first / gmp, ours / gmp);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "sweep") == 0) {
+        const std::size_t from = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
+        const std::size_t to = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : SIZE_MAX;
+        return sweep(from, to);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "first") == 0)
+        return first(std::strtoull(argv[2], nullptr, 10),
+                     argc > 3 && std::strcmp(argv[3], "square") == 0);
+    std::fprintf(stderr, "usage: long_products sweep [FROM [TO]] | first DIGITS [square]\n");
+    return 2;
+}
