@@ -4,6 +4,8 @@
 #include "config.h"
 #include "transform/ntt.h"
 
+#include <bit>
+
 #if defined(BIGINT_X86_KERNELS)
 
 #include <immintrin.h>

@@ -5,6 +5,8 @@
 #include "config.h"
 #include "transform/ntt.h"
 
+#include <bit>
+
 #if defined(BIGINT_X86_64_KERNELS)
 
 #include <immintrin.h>

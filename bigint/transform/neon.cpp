@@ -5,6 +5,8 @@
 #include "config.h"
 #include "transform/ntt.h"
 
+#include <bit>
+
 #if defined(BIGINT_NEON_KERNELS)
 
 #include <arm_neon.h>

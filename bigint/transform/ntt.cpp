@@ -3,6 +3,7 @@
 #include "transform/ntt.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <mutex>
 #include <vector>
@@ -62,6 +63,37 @@ struct Scalar {
         }
     }
 
+    // The same for an untabulated level: the twiddle r^j R from the chain
+    // w <- w r R R^-1, kept in [0, p), applied by Montgomery's product
+    // (operands below 4p and p).
+    static std::uint32_t reduce1(std::uint32_t x) { return x >= P ? x - P : x; }
+    static void forward_butterflies(std::uint32_t* __restrict x, std::uint32_t* __restrict y,
+                                    const LevelRoots& level, std::size_t len)
+    {
+        std::uint32_t w = level.lanes[0];
+        const std::uint32_t step = level.lanes[1];
+        for (std::size_t j = 0; j < len; ++j) {
+            const std::uint32_t u = x[j], v = y[j];
+            x[j] = add2(u, v);
+            y[j] = F::mul(u - v + 2 * P, w);
+            w = reduce1(F::mul(w, step));
+        }
+    }
+    static void inverse_butterflies(std::uint32_t* __restrict x, std::uint32_t* __restrict y,
+                                    const LevelRoots& level, std::size_t len)
+    {
+        std::uint32_t w = level.lanes[0];
+        const std::uint32_t step = level.lanes[1];
+        for (std::size_t j = 0; j < len; ++j) {
+            const std::uint32_t u = x[j], v = F::mul(y[j], w);
+            x[j] = add2(u, v);
+            y[j] = sub2(u, v);
+            w = reduce1(F::mul(w, step));
+        }
+    }
+    static bool tabulated(std::size_t len) { return len < std::size_t{1} << kTableLog; }
+    static int log_of(std::size_t len) { return std::countr_zero(len); }
+
     // x in [0, 4p) back in [0, 2p): the product by the twiddle 1.
     static std::uint32_t reduce2(std::uint32_t x) { return x >= 2 * P ? x - 2 * P : x; }
 
@@ -73,8 +105,12 @@ struct Scalar {
     {
         const std::size_t n = std::size_t{1} << log;
         for (std::size_t len = n >> 1; len >= 4; len >>= 1) {
-            for (std::size_t s = 0; s < n; s += 2 * len)
-                forward_butterflies(a + s, a + s + len, r.w + len, r.q + len, len);
+            for (std::size_t s = 0; s < n; s += 2 * len) {
+                if (tabulated(len))
+                    forward_butterflies(a + s, a + s + len, r.w + len, r.q + len, len);
+                else
+                    forward_butterflies(a + s, a + s + len, r.level[log_of(len)], len);
+            }
         }
         if (n == 2) {
             const std::uint32_t u = a[0], v = a[1];
@@ -118,8 +154,12 @@ struct Scalar {
             }
         }
         for (std::size_t len = 4; len < n; len <<= 1) {
-            for (std::size_t s = 0; s < n; s += 2 * len)
-                inverse_butterflies(a + s, a + s + len, r.w + len, r.q + len, len);
+            for (std::size_t s = 0; s < n; s += 2 * len) {
+                if (tabulated(len))
+                    inverse_butterflies(a + s, a + s + len, r.w + len, r.q + len, len);
+                else
+                    inverse_butterflies(a + s, a + s + len, r.level[log_of(len)], len);
+            }
         }
     }
 
@@ -148,6 +188,22 @@ struct Scalar {
     }
 
     static constexpr Kernels kKernels{forward_points, convolve_points, forward, inverse, scale};
+
+    // The untabulated levels' roots (ntt.h), in Montgomery's form.
+    static void level_roots(LevelRoots* level)
+    {
+        const std::uint64_t radix = (std::uint64_t{1} << 32) % P;
+        for (int log = kTableLog; log < kMaxLog; ++log) {
+            const std::uint64_t r = F::power(kGenerator, (P - 1) >> (log + 1));
+            std::uint64_t x = radix;
+            for (std::uint32_t& e : level[log].lanes) {
+                e = static_cast<std::uint32_t>(x);
+                x = x * r % P;
+            }
+            level[log].quarter = static_cast<std::uint32_t>(
+                F::power(static_cast<std::uint32_t>(r), std::uint64_t{1} << (log - 1)) * radix % P);
+        }
+    }
 
     // Fills levels 2^from .. 2^(to - 1) of a table whose lower levels are
     // filled. Level len from level len / 2: r^(2j) with r a primitive
@@ -178,56 +234,39 @@ struct Scalar {
 
 // One table per prime for the whole process, shared by every thread: the
 // levels of a table are the same whatever its length, so it only ever grows,
-// by appending levels, in room set aside once for 2^kRoomLog points (only the
-// entries written are touched). Its storage never moves, so the pointers
-// handed out stay valid while it grows. Longer transforms get a table of
-// their own, built from the first level (not from the shorter table, whose
-// levels it would only repeat) and kept; it serves every longer length
-// below the next table built, too.
-constexpr int kRoomLog = kMaxLog < 20 ? kMaxLog : 20;
-
+// by appending levels, in room set aside once for the levels below
+// 2^kTableLog (only the entries written are touched). Its storage never
+// moves, so the pointers handed out stay valid while it grows. The levels
+// past it keep only their LevelRoots (ntt.h), made with the store.
 struct TwiddleStore {
     void (*append_levels)(std::uint32_t* w, std::uint32_t* q, int from, int to);
     std::mutex lock;
     int log = 0;  // the levels below 2^log are filled
     std::vector<std::uint32_t> w, q;
-    std::vector<std::uint32_t> long_w[kMaxLog + 1], long_q[kMaxLog + 1];
+    LevelRoots level[kMaxLog];
 
-    explicit TwiddleStore(void (*append)(std::uint32_t*, std::uint32_t*, int, int))
-        : append_levels(append)
+    TwiddleStore(void (*append)(std::uint32_t*, std::uint32_t*, int, int),
+                 void (*level_roots)(LevelRoots*))
+        : append_levels(append), level{}
     {
-        w.reserve(std::size_t{1} << kRoomLog);
-        q.reserve(std::size_t{1} << kRoomLog);
+        w.reserve(std::size_t{1} << kTableLog);
+        q.reserve(std::size_t{1} << kTableLog);
         w.resize(1);
         q.resize(1);
-    }
-
-    void grow(int to)
-    {
-        if (to <= log)
-            return;
-        w.resize(std::size_t{1} << to);  // within the reserved room: no move
-        q.resize(std::size_t{1} << to);
-        append_levels(w.data(), q.data(), log, to);
-        log = to;
+        level_roots(level);
     }
 
     Roots roots(int to)
     {
+        to = std::min(to, kTableLog);
         const std::lock_guard<std::mutex> hold(lock);
-        if (to <= kRoomLog) {
-            grow(to);
-            return {w.data(), q.data()};
+        if (to > log) {
+            w.resize(std::size_t{1} << to);  // within the reserved room: no move
+            q.resize(std::size_t{1} << to);
+            append_levels(w.data(), q.data(), log, to);
+            log = to;
         }
-        for (int l = to; l <= kMaxLog; ++l)
-            if (!long_w[l].empty())
-                return {long_w[l].data(), long_q[l].data()};
-        std::vector<std::uint32_t>& lw = long_w[to];
-        std::vector<std::uint32_t>& lq = long_q[to];
-        lw.resize(std::size_t{1} << to);
-        lq.resize(std::size_t{1} << to);
-        append_levels(lw.data(), lq.data(), 0, to);
-        return {lw.data(), lq.data()};
+        return {w.data(), q.data(), level};
     }
 };
 
@@ -251,8 +290,8 @@ bool is_prime_a(std::uint32_t prime)
 Roots twiddles(std::uint32_t prime, int log)
 {
     assert(log >= 0 && log <= kMaxLog && "transform longer than the primes allow");
-    static TwiddleStore store_a(Scalar<kPrimeA>::append_levels);
-    static TwiddleStore store_b(Scalar<kPrimeB>::append_levels);
+    static TwiddleStore store_a(Scalar<kPrimeA>::append_levels, Scalar<kPrimeA>::level_roots);
+    static TwiddleStore store_b(Scalar<kPrimeB>::append_levels, Scalar<kPrimeB>::level_roots);
     return (is_prime_a(prime) ? store_a : store_b).roots(log);
 }
 

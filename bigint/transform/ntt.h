@@ -90,11 +90,25 @@ struct Field {
 };
 
 // Twiddles for transforms up to 2^log: entry len + j (len a power of two below
-// 2^log, j < len) of `w` holds r^j mod p for r a primitive (2 len)-th root of
-// unity, and the same entry of `q` its Shoup quotient.
+// 2^log and below 2^kTableLog, j < len) of `w` holds r^j mod p for r a
+// primitive (2 len)-th root of unity, and the same entry of `q` its Shoup
+// quotient. The levels of 2^kTableLog and up are not tabulated (a table of
+// 2^23 points would take 64 MiB for the two primes, and the first product
+// of that length would pay for its pages): their twiddles are made as the
+// butterflies run, kLanes at a time, from level[L] for len = 2^L, which holds
+// r^l R mod p for l <= 16 (R = 2^32, Montgomery's form) and r^(len/2) R. The
+// vector kernels take those levels only in the sweeps over a whole block
+// outside the caches, where a chain of Montgomery products costs less than
+// loading a twiddle and its quotient.
+inline constexpr int kTableLog = 19;
+struct LevelRoots {
+    std::uint32_t lanes[17];
+    std::uint32_t quarter;
+};
 struct Roots {
     const std::uint32_t* w;
     const std::uint32_t* q;
+    const LevelRoots* level;  // indexed by L, for kTableLog <= L < kMaxLog
 };
 // The roots modulo `prime` (kPrimeA or kPrimeB), built once for the process
 // and grown when a longer transform is asked for; safe to call from any

@@ -91,9 +91,10 @@ TEST(Transform, PlansNeverPassTheLongestLengthNorWrap)
     EXPECT_GE(one.b_block, longest / 2);
 }
 
-// A transform of the longest length, past the shared twiddle table's room
-// (its levels from a table of its own): the inverse of the forward yields N
-// times the points in reversed order, for both primes on every kernel set.
+// A transform of the longest length, whose top levels are past the twiddle
+// table (their twiddles made as the butterflies run): the inverse of the
+// forward yields N times the points in reversed order, for both primes on
+// every kernel set.
 TEST(Transform, InverseUndoesForwardAtTheLongestLength)
 {
     const int log = ntt::kMaxLog;
@@ -156,8 +157,13 @@ TEST(Transform, ShoupQuotientOfTwiddlesWhoseEstimateIsOneTooHigh)
         const std::uint64_t r = power_mod(3, (c.p - 1) / (2 * len), c.p);
         ASSERT_EQ(power_mod(r, c.j, c.p), c.w) << "fixture: r^j at level 2^" << c.level;
         const ntt::Roots roots = ntt::twiddles(c.p, ntt::kMaxLog);
-        EXPECT_EQ(roots.w[len + c.j], c.w) << c.p << ", level 2^" << c.level << ", j " << c.j;
-        EXPECT_EQ(roots.q[len + c.j], exact) << c.p << ", level 2^" << c.level << ", j " << c.j;
+        if (c.level < ntt::kTableLog) {
+            EXPECT_EQ(roots.w[len + c.j], c.w) << c.p << ", level 2^" << c.level << ", j " << c.j;
+            EXPECT_EQ(roots.q[len + c.j], exact) << c.p << ", level 2^" << c.level << ", j " << c.j;
+        } else {  // an untabulated level: its root in Montgomery's form
+            EXPECT_EQ(roots.level[c.level].lanes[1], (r << 32) % c.p)
+                << c.p << ", level 2^" << c.level;
+        }
 
         const std::uint64_t x0 = c.p - power_mod(c.w, c.p - 2, c.p);  // x0 w = -1 (mod p)
         const auto x = static_cast<std::uint32_t>(x0 + (0xffffffffu - x0) / c.p * c.p);
@@ -232,13 +238,14 @@ TEST(Transform, InverseUndoesForward)
 // Every kernel set's transforms (the portable set's are SSE2 on x86) against
 // the portable C++ kernels, residue for residue modulo p: forward points and
 // convolutions with and without a zero upper half, products and squares, at
-// lengths below a register pair, inside one cache block and past it.
+// lengths below a register pair, inside one cache block, past it, and with
+// one or two levels past the twiddle table.
 TEST(Transform, KernelsAgreeWithThePortableOnes)
 {
     RandomOperands rnd(60);
     for (const std::uint32_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
         const detail::ntt::Kernels& ref = detail::ntt::portable_kernels(p);
-        for (int log : {3, 6, 15}) {
+        for (int log : {3, 6, 15, detail::ntt::kTableLog + 1, detail::ntt::kTableLog + 2}) {
             const std::size_t n = std::size_t{1} << log;
             const detail::ntt::Roots roots = detail::ntt::twiddles(p, log);
             std::vector<std::uint32_t> a(n), b(n);
