@@ -89,7 +89,7 @@ def run(args):
             f"--benchmark_min_time={args.min_time}", "--benchmark_color=false",
             f"--benchmark_out={out}", "--benchmark_out_format=json",
         ]
-        load = os.getloadavg()[0]
+        load, source = os.getloadavg()[0], commit()
         started = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
         kernels = "unknown"
         with subprocess.Popen(command, env=env, stdout=subprocess.PIPE, text=True) as p:
@@ -105,7 +105,7 @@ def run(args):
     name, avx512 = processor()
     return {
         "processor": name, "avx512": avx512, "kernels": kernels, "bits": elf_bits(binary),
-        "commit": commit(), "date": started, "repetitions": args.repetitions,
+        "commit": source, "date": started, "repetitions": args.repetitions,
         "cpus": args.cpus, "load": [load, os.getloadavg()[0]], "benchmark": results,
     }
 
