@@ -7,8 +7,10 @@ GMP's median time, cpp_int's over GMP's in brackets.
     python3 bench/everyday_table.py [--kernels scalar|avx2|avx512] [--cpus 2,3]
 
 --build build-bench-32 takes the 32-bit build. --save FILE keeps the run (the
-benchmark's JSON and the header), --load FILE prints a kept run again. The
-benchmark's own progress goes to standard error, the tables to standard output.
+benchmark's JSON and the header), --load FILE... prints kept runs again, of
+several runs the median of each ratio, each ratio taken within one run (one
+process). The benchmark's own progress goes to standard error, the tables to
+standard output.
 """
 import argparse
 import json
@@ -130,18 +132,30 @@ def ratio(x):
     return f"{x:.2f}" if x < 10 else f"{x:.1f}" if x < 100 else f"{x:.0f}"
 
 
-def over(times, name, library, reference="Gmp"):
-    a, b = times.get(name.format(library)), times.get(name.format(reference))
-    return a / b if a and b else None
+def middle(values):
+    values = sorted(v for v in values if v is not None)
+    if not values:
+        return None
+    k = len(values) // 2
+    return values[k] if len(values) % 2 else (values[k - 1] + values[k]) / 2
 
 
-def pair(times, name):
+def over(runs, name, library, reference="Gmp"):
+    """The median over the runs of library's time over reference's in each run."""
+    def one(times):
+        a, b = times.get(name.format(library)), times.get(name.format(reference))
+        return a / b if a and b else None
+    return middle(one(times) for times in runs)
+
+
+def pair(runs, name):
     """ours/GMP (cpp_int/GMP)."""
-    cpp = over(times, name, "CppInt")
-    return ratio(over(times, name, "Ours")) + (f" ({ratio(cpp)})" if cpp else "")
+    cpp = over(runs, name, "CppInt")
+    return ratio(over(runs, name, "Ours")) + (f" ({ratio(cpp)})" if cpp else "")
 
 
-def duration(ns):
+def duration(runs, name):
+    ns = middle(times.get(name) for times in runs)
     if ns is None:
         return "–"
     for unit, scale in (("s", 1e9), ("ms", 1e6), ("µs", 1e3)):
@@ -150,15 +164,32 @@ def duration(ns):
     return f"{ns:.3g} ns"
 
 
-def tables(run, with_times):
-    times = medians(run["benchmark"])
-    bits = f"{run['bits']}-bit" if run["bits"] else "unknown width"
-    pinned = f"pinned to CPUs {run['cpus']}" if run["cpus"] else "not pinned"
+def header(kept):
+    """What was measured where: one sentence, or one for each of several runs."""
+    first = kept[0]
+    bits = f"{first['bits']}-bit" if first["bits"] else "unknown width"
+    facts = [f"Processor {first['processor']} ({'with' if first['avx512'] else 'without'} AVX-512), "
+             f"kernel set {first['kernels']}, {bits} build of commit {first['commit']}"]
+    for key, what in (("processor", "processor"), ("kernels", "kernel set"), ("bits", "width"),
+                      ("commit", "commit")):
+        if any(run[key] != first[key] for run in kept):
+            facts.append(f"runs of another {what} among them: " + ", ".join(str(run[key]) for run in kept))
+    each = []
+    for run in kept:
+        pinned = f"pinned to CPUs {run['cpus']}" if run["cpus"] else "not pinned"
+        each.append(f"{run['date']}, {pinned}, load average {run['load'][0]:.1f} at the start and "
+                    f"{run['load'][1]:.1f} at the end")
+    reps = first["repetitions"]
+    if len(kept) == 1:
+        return "; ".join(facts) + f"; medians of {reps} repetitions in random interleaving, " + each[0] + "."
+    return ("; ".join(facts) + f"; the median of {len(kept)} runs, each of medians of {reps} repetitions in "
+            "random interleaving, ratios taken within each run (" + "; ".join(each) + ").")
+
+
+def tables(kept, with_times):
+    runs = [medians(run["benchmark"]) for run in kept]
     lines = [
-        f"Processor {run['processor']} ({'with' if run['avx512'] else 'without'} AVX-512), "
-        f"kernel set {run['kernels']}, {bits} build of commit {run['commit']}; "
-        f"{run['date']}, medians of {run['repetitions']} repetitions in random interleaving, "
-        f"{pinned}, load average {run['load'][0]:.1f} at the start and {run['load'][1]:.1f} at the end.",
+        header(kept),
         "",
         "Ours over GMP's median time, `cpp_int`'s over GMP's in brackets:",
         "",
@@ -166,7 +197,7 @@ def tables(run, with_times):
         "|---:|" + "---:|" * len(COLUMNS),
     ]
     for n in EVERYDAY_SIZES:
-        cells = [pair(times, f"BM_Everyday{stem}{{}}/{n}") for _, stem in COLUMNS]
+        cells = [pair(runs, f"BM_Everyday{stem}{{}}/{n}") for _, stem in COLUMNS]
         lines.append(f"| {n:,} | " + " | ".join(cells) + " |")
     lines += [
         "",
@@ -174,20 +205,20 @@ def tables(run, with_times):
         "|---|---:|---:|---:|---:|---:|",
     ]
     for label, name, other_base in LARGE_ROWS:
-        decimal = ratio(over(times, name, "Ours", "GmpDecimal")) if other_base else ""
-        lines.append(f"| {label} | {ratio(over(times, name, 'Ours'))} | {ratio(over(times, name, 'CppInt'))}"
-                     f" | {decimal} | {duration(times.get(name.format('Ours')))}"
-                     f" | {duration(times.get(name.format('Gmp')))} |")
+        decimal = ratio(over(runs, name, "Ours", "GmpDecimal")) if other_base else ""
+        lines.append(f"| {label} | {ratio(over(runs, name, 'Ours'))} | {ratio(over(runs, name, 'CppInt'))}"
+                     f" | {decimal} | {duration(runs, name.format('Ours'))}"
+                     f" | {duration(runs, name.format('Gmp'))} |")
     fastest = "BM_Run{}/300"
-    lines.append(f"| whole run, GMP's fastest way | {ratio(over(times, fastest, 'Ours', 'GmpFastest'))} | |"
-                 f" | {duration(times.get(fastest.format('Ours')))}"
-                 f" | {duration(times.get(fastest.format('GmpFastest')))} |")
+    lines.append(f"| whole run, GMP's fastest way | {ratio(over(runs, fastest, 'Ours', 'GmpFastest'))} | |"
+                 f" | {duration(runs, fastest.format('Ours'))}"
+                 f" | {duration(runs, fastest.format('GmpFastest'))} |")
     if with_times:
         lines += ["", "Median times, ours / GMP / `cpp_int`:", "",
                   "| digits | " + " | ".join(c for c, _ in COLUMNS) + " |",
                   "|---:|" + "---:|" * len(COLUMNS)]
         for n in EVERYDAY_SIZES:
-            cells = [" / ".join(duration(times.get(f"BM_Everyday{stem}{lib}/{n}"))
+            cells = [" / ".join(duration(runs, f"BM_Everyday{stem}{lib}/{n}")
                                 for lib in ("Ours", "Gmp", "CppInt")) for _, stem in COLUMNS]
             lines.append(f"| {n:,} | " + " | ".join(cells) + " |")
     return "\n".join(lines)
@@ -204,18 +235,20 @@ def main():
     parser.add_argument("--min-time", default="0.1", help="seconds per repetition of each benchmark")
     parser.add_argument("--times", action="store_true", help="also print the median times")
     parser.add_argument("--save", help="keep the run in this file")
-    parser.add_argument("--load", help="print a kept run instead of running")
+    parser.add_argument("--load", nargs="+", metavar="FILE",
+                        help="print kept runs instead of running: of several, the median of each ratio")
     args = parser.parse_args()
     if args.load:
-        with open(args.load) as f:
-            result = json.load(f)
+        kept = []
+        for name in args.load:
+            with open(name) as f:
+                kept.append(json.load(f))
     else:
-        result = run(args)
+        kept = [run(args)]
         if args.save:
             with open(args.save, "w") as f:
-                json.dump(result, f)
-    print(tables(result, args.times))
-
+                json.dump(kept[0], f)
+    print(tables(kept, args.times))
 
 if __name__ == "__main__":
     main()
