@@ -29,16 +29,19 @@ extern int transform_log_limit;
 // where the column sums would pass the primes' product.
 extern int packed_digits_cap;
 // Whether divide and modulo take the one-pass short division for divisors
-// that fit in 64 bits (divide.cpp); off, every division is the long one.
+// that fit in 64 bits (division/short.cpp, division/remainder.cpp); off,
+// every division is the long one.
 extern bool short_division;
 // Whether divide takes the packed paths of division/ for longer divisors; off,
 // the decimal long division, the reference of the others. From
 // newton_division_threshold cells of the divisor on, by kernel set (indexed by
-// Isa), the Newton path; below it the schoolbook on words.
+// Isa), the Newton path; below it the schoolbook on words of 18 digits
+// (64-bit builds) or nine (division/division.cpp).
 extern bool fast_long_division;
 extern std::size_t newton_division_threshold[3];
 // Whether the schoolbook division takes words of 18 digits where the compiler
-// has 128-bit products; off, or without them, words of nine.
+// has 128-bit products (the default of 64-bit builds); off, or without them,
+// words of nine.
 extern bool wide_division_words;
 
 // Hexadecimal text (hex/read.cpp, hex/write.cpp): a piece of at most this

@@ -1,4 +1,6 @@
-// The choice of long-division path, by the operands' lengths.
+// The choice of long-division path for divisors too long for the short
+// division, by the operands' lengths: the schoolbook's word size and the
+// Newton path's thresholds.
 #include "division/division.h"
 
 #include "isa.h"
@@ -11,7 +13,8 @@ namespace bigint_detail {
 
 // Divisor cells from which the Newton path is taken, by kernel set (indexed
 // by Isa), and from half as many for dividends of four times the divisor or
-// more. On words of nine digits, measured with bench/ (BM_DividePath*,
+// more. With the schoolbook on words of nine digits (32-bit builds' path, and
+// 64-bit builds' before the 18-digit one), measured with bench/ (BM_DividePath*,
 // random digits, microseconds, schoolbook against Newton; AVX-512, AVX2,
 // portable):
 //  - 2n by n: 1000 x 500: 9.44 / 14.0, 10.8 / 15.2, 9.82 / 17.6; 1400 x 700:
@@ -54,6 +57,17 @@ Path division_path(std::size_t n, std::size_t m)
     return m >= from || (n / 4 >= m && m >= from / 2) || (n / 64 >= m && m >= kLongDividendNewtonCells)
                ? Path::newton
                : Path::schoolbook;
+}
+
+void schoolbook_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
+{
+#if defined(__SIZEOF_INT128__)
+    if (wide_division_words) {
+        wide_divide(a, b, q, r);
+        return;
+    }
+#endif
+    nine_digit_divide(a, b, q, r);
 }
 
 void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r)

@@ -1,35 +1,91 @@
-// Long division of magnitudes for divisors too long for the one-pass short
-// division: private to the library, declared here so that tests can reach
-// each path.
+// The division engine's contract, private to the library: the paths that
+// divide.cpp chooses between, each in its own file, declared here so that
+// tests can reach each one.
 //
-// Contract shared by every function here: a and b are the cells of
-// magnitudes in normal form (digits 0..9, least significant first, no zero
-// cell on top), a >= b, and b has at least 10 cells; q and r receive
-// floor(a / b) and a - q b in normal form, whatever they held before, and
-// must be distinct from a and b. The results match the decimal long
-// division of divide.cpp exactly, which tests compare every path against.
+// Every function takes magnitudes as normal-form cells (digits 0..9, least
+// significant first, no zero cell on top) and writes its results in normal
+// form, whatever the outputs held before; outputs must be distinct from the
+// inputs. Results match the per-digit long division (reference.cpp) exactly,
+// which tests compare every path against.
 //
-// Paths, by the lengths of the operands (tuning.h):
-//  - schoolbook.cpp: Knuth's Algorithm D (TAOCP 4.3.1) on words of nine
-//    digits, one pass over the dividend per quotient word, so a long dividend
-//    by a short divisor costs time proportional to the product of lengths;
-//  - newton.cpp: a reciprocal of the divisor by Newton's iteration, then
-//    Barrett's quotient estimate, on the decimal product paths: a small
-//    multiple of one product of the divisor's length; a dividend longer than
-//    twice the divisor is taken in blocks of the divisor's length against
-//    the same reciprocal, so its cost grows linearly with the dividend.
+// Paths:
+//  - short.cpp: divisors that fit in 64 bits, several digits per hardware
+//    division, one pass over the dividend;
+//  - remainder.cpp: the remainder alone by such divisors, for modulo, by
+//    block sums or independent chains;
+//  - reference.cpp: the per-digit long division, the reference of the others;
+//  - longer divisors, by the lengths of the operands (tuning.h, division.cpp):
+//    - schoolbook.cpp and schoolbook_wide.cpp: Knuth's Algorithm D (TAOCP
+//      4.3.1) on words of nine digits, and on words of 18 digits with 128-bit
+//      products (the default on 64-bit builds); one pass over the dividend per
+//      quotient word, time proportional to the product of the lengths;
+//    - newton.cpp: a reciprocal of the divisor by Newton's iteration, then
+//      Barrett's quotient estimate, on the decimal product paths: a small
+//      multiple of one product of the divisor's length; a dividend longer
+//      than twice the divisor is taken in blocks of the divisor's length
+//      against the same reciprocal, so its cost grows linearly with the
+//      dividend.
 #ifndef BIGINT_DIVISION_DIVISION_H
 #define BIGINT_DIVISION_DIVISION_H
 
-#include "bigint.h"
+#include "bigint.h"  // Cells
+#include "division/cells.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace bigint_detail::division {
 
-// The smallest divisor, in cells, that the paths take: two words of nine
-// digits, which the quotient estimate of Algorithm D reads.
+// --- Divisors that fit in 64 bits (short.cpp, remainder.cpp) ---------------
+
+// Whether the magnitude d fits in 64 bits, and its value v.
+bool fits_word(const Cells& d, std::uint64_t& v);
+
+// The cells of v in normal form.
+Cells cells_of(std::uint64_t v);
+
+// The largest k <= 19 with d 10^k <= 2^64 - 1, and step = 10^k: r 10^k + c
+// then fits in 64 bits for r < d and c < 10^k.
+constexpr std::size_t digits_per_step(std::uint64_t d, std::uint64_t& step)
+{
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    std::size_t k = 0;
+    step = 1;
+    while (k < 19 && d <= most / (step * 10)) {
+        step *= 10;
+        ++k;
+    }
+    return k;
+}
+constexpr std::size_t digits_per_step(std::uint64_t d)
+{
+    std::uint64_t step = 0;
+    return digits_per_step(d, step);
+}
+
+// The remainder of a by d > 0; the quotient's cells go to *quotient unless
+// it is null.
+std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
+
+// The remainder of a by d > 0 alone, by the cheapest of short_divide, the
+// block sums and the chains.
+std::uint64_t short_remainder(const Cells& a, std::uint64_t d);
+
+// --- The reference (reference.cpp) ------------------------------------------
+
+// floor(a / b) and a - q b for b > 0 and a >= b, one decimal digit at a time,
+// each by at most nine additions of b.
+void reference_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
+
+// --- Longer divisors ----------------------------------------------------------
+//
+// Here a >= b, and b has at least kMinDivisorCells cells.
+
+// The smallest divisor, in cells, that the paths take: two aligned words of
+// nine digits, which the nine-digit estimate reads (words of 18 digits need
+// one). Divisors up to 19 digits take the short division unless it is off.
 inline constexpr std::size_t kMinDivisorCells = 10;
 
 enum class Path { schoolbook, newton };
@@ -42,7 +98,14 @@ Path division_path(std::size_t n, std::size_t m);
 // the operands' top cells alone, then settled against the whole divisor.
 void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r);
 
+// Algorithm D on the words the build and wide_division_words choose.
 void schoolbook_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
+// Algorithm D on words of nine digits (schoolbook.cpp).
+void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
+#if defined(__SIZEOF_INT128__)
+// Algorithm D on words of 18 digits with 128-bit products (schoolbook_wide.cpp).
+void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
+#endif
 void newton_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
 
 // r = a - q b for an estimate q with |a - q b| < 10 b, q corrected by one at

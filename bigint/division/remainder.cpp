@@ -1,160 +1,33 @@
-// Division with remainder: schoolbook long division on decimal cells.
+// Remainders by divisors that fit in 64 bits, for modulo, without forming
+// the quotient's cells.
 //
-// The quotient digits are found from the most significant down. Before each
-// digit step the running remainder r satisfies d <= r < 10 d (the first
-// bring-down loop establishes it, and r < d after a step makes 10 r + c < 10 d
-// after the next bring-down), so the digit, the largest j with j d <= r, lies
-// in 0..9 and is found by at most nine additions of d. Only the signed
-// addition and subtraction are used, on non-negative values in normal form.
-// The digits are gathered in the order found and reversed once at the end, so
-// a quotient of q digits costs q cell moves, not q^2 / 2.
-//
-// Longer divisors take the packed paths of division/ (division.h), this long
-// division staying as their reference.
-//
-// A divisor whose magnitude fits in 64 bits takes a short division instead:
-// one pass over the dividend from the top with a 64-bit running remainder,
-// several decimal digits at a time. It gives the same quotient, remainder and
-// flags.
-#include "bigint.h"
-#include "cells/kernels.h"
+// A short dividend takes the short division (short.cpp) and drops its
+// quotient. A longer one is not a chain of dependent divisions: the work is
+// cut so that most multiplications are independent of any remainder.
+//  - Divisors below 2^64 / (16 10^4) take block sums: each block of the
+//    dividend is reduced to one word by fixed weights 10^(4 j) mod d, one
+//    multiplication per four cells with no chain through them, and the blocks
+//    are joined by Horner's rule with one multiplication a block (Shoup's
+//    method for the fixed factor).
+//  - Larger divisors take k = 1 to 5 digits a step (d 10^k <= 2^64 - 1) in
+//    four independent chains over quarters of the dividend, each step a
+//    Barrett reduction in place of a division; the four remainders are joined
+//    at the end.
+// The high products come from 32-bit pieces where the compiler has no
+// 128-bit type, so no step calls a 64-bit division helper on 32-bit targets.
 #include "division/division.h"
-#include "tuning.h"
+
+#include "cells/kernels.h"
 #include "digits/tens.h"
 
-#include <cassert>
-#include <cstddef>
-#include <array>
-#include <cstdint>
+#include <initializer_list>
 #include <limits>
-#include <utility>
-#include <vector>
 
-namespace bigint_detail {
-bool short_division = true;  // the same results, one pass instead of ten per digit
-}  // namespace bigint_detail
+namespace bigint_detail::division {
 
 namespace {
 
-using bigint_detail::Cells;
 constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
-
-// The magnitude of normal-form cells as a 64-bit value, when it fits (and the
-// short division is enabled).
-bool fits_64(const Cells& d, std::uint64_t& v)
-{
-    if (!bigint_detail::short_division || d.size() > 20)
-        return false;
-    v = 0;
-    for (std::size_t i = d.size(); i-- > 0;) {
-        const auto c = static_cast<std::uint64_t>(d[i]);
-        if (v > (kMax64 - c) / 10)
-            return false;
-        v = v * 10 + c;
-    }
-    return true;
-}
-
-Cells cells_of(std::uint64_t v)
-{
-    Cells d;
-    do {
-        d.push_back(static_cast<std::int32_t>(v % 10));
-        v /= 10;
-    } while (v != 0);
-    return d;
-}
-
-// 10 r + c = q d + r' for r < d, q in 0..9, without a 128-bit type: 10 r + c
-// is formed in two words from 32-bit halves (hi < 16), then d is taken off at
-// most nine times. For divisors above 2^64 / 10 only.
-std::uint64_t step_wide(std::uint64_t& r, std::uint64_t c, std::uint64_t d)
-{
-    const std::uint64_t pl = (r & 0xffffffffu) * 10 + c;
-    const std::uint64_t ph = (r >> 32) * 10 + (pl >> 32);
-    std::uint64_t lo = (ph << 32) | (pl & 0xffffffffu);
-    std::uint64_t hi = ph >> 32;
-    std::uint64_t q = 0;
-    while (hi != 0 || lo >= d) {
-        if (lo < d)
-            --hi;
-        lo -= d;
-        ++q;
-    }
-    r = lo;
-    return q;
-}
-
-// The largest k <= 19 with d 10^k <= 2^64 - 1, and step = 10^k: r 10^k + c
-// then fits in 64 bits for r < d and c < 10^k.
-std::size_t digits_per_step(std::uint64_t d, std::uint64_t& step)
-{
-    std::size_t k = 0;
-    step = 1;
-    while (k < 19 && d <= kMax64 / (step * 10)) {
-        step *= 10;
-        ++k;
-    }
-    return k;
-}
-
-// The remainder of the magnitude of `a` divided by d > 0; the quotient's cells
-// in normal form go to *quotient unless it is null. k digits are taken per
-// step, k the largest with d 10^k <= 2^64 - 1, so that r 10^k + c with r < d
-// and c < 10^k fits in 64 bits.
-std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
-{
-    std::uint64_t step;
-    const std::size_t k = digits_per_step(d, step);
-    if (quotient != nullptr)
-        quotient->assign(a.size(), 0);
-    std::uint64_t r = 0;
-    std::size_t top = a.size();
-    if (k == 0) {
-        while (top-- > 0) {
-            const std::uint64_t q = step_wide(r, static_cast<std::uint64_t>(a[top]), d);
-            if (quotient != nullptr)
-                (*quotient)[top] = static_cast<std::int32_t>(q);
-        }
-    } else {
-        // The first chunk takes what is left over above the whole chunks.
-        std::size_t chunk = a.size() % k;
-        if (chunk == 0)
-            chunk = k;
-        std::uint64_t scale = 1;
-        for (std::size_t i = 0; i < chunk; ++i)
-            scale *= 10;
-        while (top > 0) {
-            const std::size_t low = top - chunk;
-            std::uint64_t c = 0;
-            for (std::size_t i = top; i-- > low;)
-                c = c * 10 + static_cast<std::uint64_t>(a[i]);
-            r = r * scale + c;
-            std::uint64_t q = r / d;
-            r %= d;
-            if (quotient != nullptr) {
-                for (std::size_t i = low; i < top; ++i, q /= 10)
-                    (*quotient)[i] = static_cast<std::int32_t>(q % 10);
-            }
-            top = low;
-            chunk = k;
-            scale = step;
-        }
-    }
-    if (quotient != nullptr) {
-        while (quotient->size() > 1 && quotient->back() == 0)
-            quotient->pop_back();
-    }
-    return r;
-}
-
-// The remainder alone, for modulo. Divisors below 2^64 / (16 10^4) take the
-// block sums further down; for larger ones the dividend's k-digit chunks are
-// taken in four independent chains, each over a quarter of the chunks, with Barrett's
-// reduction in place of a division, and the four remainders are joined at the
-// end: r = r_upper 10^(k len) + r_lower (mod d). The reduction's high product
-// comes from 32-bit pieces where the compiler has no 128-bit type, so that no
-// step calls a 64-bit division helper on 32-bit targets.
 
 // x mod d for x < 2^64 with m = floor((2^64 - 1) / d): m >= (2^64 - d) / d
 // makes the estimate floor(x m / 2^64) either the quotient or one below it.
@@ -286,7 +159,7 @@ struct FixedFactor {
 
 // The largest power of two L <= kMaxBlockWords with L 10^4 d < 2^64; 0 when
 // even kMinBlockWords is too many.
-std::size_t block_words(std::uint64_t d)
+constexpr std::size_t block_words(std::uint64_t d)
 {
     const std::uint64_t most = kMax64 / 10000 / d;
     std::size_t l = kMaxBlockWords;
@@ -343,121 +216,38 @@ std::uint64_t remainder_by_blocks(const Cells& a, std::uint64_t d, std::size_t l
     return r;
 }
 
-template <std::size_t... K>
-constexpr auto chain_table(std::index_sequence<K...>)
-{
-    return std::array<std::uint64_t (*)(const Cells&, std::uint64_t), sizeof...(K)>{
-        &remainder_chains<K + 1>...};
-}
+// The divisors that miss the block sums are those with fewer than
+// kMinBlockWords words a block, d > (2^64 - 1) / 10^4 / kMinBlockWords,
+// about 1.15 10^14; for the smallest of them d 10^6 > 2^64 - 1, so the chains
+// take at most five digits a step.
+constexpr std::uint64_t kSmallestChainDivisor = kMax64 / 10000 / kMinBlockWords + 1;
+constexpr std::size_t kMostChainDigits = 5;
+static_assert(block_words(kSmallestChainDivisor) == 0 && block_words(kSmallestChainDivisor - 1) != 0);
+static_assert(digits_per_step(kSmallestChainDivisor) == kMostChainDigits);
 
-std::uint64_t remainder_of(const Cells& a, std::uint64_t d)
+}  // namespace
+
+std::uint64_t short_remainder(const Cells& a, std::uint64_t d)
 {
-    std::uint64_t step;
-    const std::size_t k = digits_per_step(d, step);
+    assert(d != 0 && "a divisor of zero is refused before");
+    const std::size_t k = digits_per_step(d);
     if (k == 0 || a.size() < 64 * k)
         return short_divide(a, d, nullptr);
     if (const std::size_t l = block_words(d); l != 0)
         return remainder_by_blocks(a, d, l);
-    static constexpr auto chains = chain_table(std::make_index_sequence<19>{});
-    return chains[k - 1](a, d);
+    assert(k <= kMostChainDigits);
+    switch (k) {
+    case 1:
+        return remainder_chains<1>(a, d);
+    case 2:
+        return remainder_chains<2>(a, d);
+    case 3:
+        return remainder_chains<3>(a, d);
+    case 4:
+        return remainder_chains<4>(a, d);
+    default:
+        return remainder_chains<5>(a, d);
+    }
 }
 
-}  // namespace
-
-bool BigInt::divide(const BigInt& divisor, BigInt& remainder)
-{
-    assert(&remainder != this && &remainder != &divisor
-           && "the remainder must be an object of its own");
-    // A zero of either sign is refused: a negative zero would otherwise make
-    // every digit 9.
-    if (divisor.is_zero_magnitude())
-        return false;
-    if (divisor.greater_magnitude(*this, false)) {  // |a| < |b|: quotient 0
-        remainder = *this;
-        assign(0);
-        return true;
-    }
-
-    std::uint64_t short_divisor;
-    if (fits_64(divisor.digits, short_divisor)) {
-        const bool quotient_negative = negative != divisor.negative;
-        Cells q;
-        remainder.digits = cells_of(short_divide(digits, short_divisor, &q));
-        remainder.negative = negative;
-        digits.swap(q);
-        negative = quotient_negative;
-        return true;
-    }
-    if (bigint_detail::fast_long_division
-        && divisor.digits.size() >= bigint_detail::division::kMinDivisorCells) {
-        // Into locals first: the divisor may be the receiver.
-        const bool quotient_negative = negative != divisor.negative;
-        Cells q, r;
-        bigint_detail::division::divide_magnitudes(digits, divisor.digits, q, r);
-        remainder.digits.swap(r);
-        remainder.negative = negative;
-        digits.swap(q);
-        negative = quotient_negative;
-        return true;
-    }
-
-    BigInt d;
-    d = divisor;
-    d.negative = false;
-    BigInt r;
-    r.digits.assign(1, digits.back());
-    r.negative = false;
-    std::size_t p = digits.size() - 1;  // position of the last cell brought down
-
-    // r becomes 10 r + dividend cell p, kept in normal form.
-    auto bring_down = [&] {
-        --p;
-        if (r.is_zero_magnitude())
-            r.digits[0] = digits[p];
-        else
-            r.digits.insert(r.digits.begin(), digits[p]);
-    };
-    while (!r.greater_magnitude(d, true))  // ends with p >= 0 since |a| >= |b|
-        bring_down();
-
-    std::vector<std::int32_t> found;  // quotient digits, most significant first
-    found.reserve(p + 1);
-    BigInt trial;
-    for (;;) {
-        trial = d;
-        int j = 1;
-        while (r.greater_magnitude(trial, true)) {  // trial = j d <= r
-            trial += d;
-            if (++j > 9)
-                break;
-        }
-        trial -= d;  // (j - 1) d, the largest multiple not above r
-        r -= trial;
-        found.push_back(j - 1);
-        if (p == 0)
-            break;
-        bring_down();
-    }
-
-    const bool quotient_negative = negative != divisor.negative;
-    remainder = r;
-    remainder.negative = negative;
-    digits.assign(found.rbegin(), found.rend());
-    negative = quotient_negative;
-    return true;
-}
-
-bool BigInt::modulo(const BigInt& divisor)
-{
-    std::uint64_t short_divisor;
-    if (!divisor.is_zero_magnitude() && fits_64(divisor.digits, short_divisor)) {
-        // The remainder alone, without forming the quotient's cells.
-        digits = cells_of(remainder_of(digits, short_divisor));
-        return true;  // the flag stays the dividend's
-    }
-    BigInt r;
-    if (!divide(divisor, r))
-        return false;
-    *this = r;
-    return true;
-}
+}  // namespace bigint_detail::division

@@ -1,39 +1,61 @@
-// Schoolbook division on words of nine digits: Knuth, TAOCP 4.3.1,
-// Algorithm D, in base B = 10^9.
+// Schoolbook division on words of nine digits, B = 10^9: Knuth, TAOCP
+// 4.3.1, Algorithm D, with the quotient digits estimated in floating point
+// and the words left unsettled between steps. The path of builds without
+// 128-bit products (32-bit targets); 64-bit builds take schoolbook_wide.cpp
+// unless wide_division_words is off.
 //
 // Alignment instead of normalization. Both operands are taken times 10^s,
 // s < 9, so that the divisor's digit count is a multiple of nine: its top
-// word v[m-1] is then at least 10^8 = B / 10. The quotient is unchanged and
-// the remainder comes out times 10^s, its s low cells zero, which are
-// dropped. No multiplication by a normalizing factor and no division back.
+// word v[m-1] is then at least B / 10 and V = v[m-1] B + v[m-2] >= 10^17.
+// The quotient is unchanged and the remainder comes out times 10^s, its s
+// low cells zero, which are dropped.
 //
-// Quotient estimate (step D3). For the running remainder u[j .. j+m] < v B,
-// let U = u[j+m] B^2 + u[j+m-1] B + u[j+m-2] and V = v[m-1] B + v[m-2]. The
-// true digit q satisfies q V <= U (the words dropped from v only make the
-// divisor larger), so q <= U / V; and U / V - q < (U / V) / V + 1 < 2 for
-// V >= 10^17. U / V is formed in double precision with a relative error below
-// 8 2^-53, under 10^-6 for U / V < 1.01 B; adding 10^-5 before truncating
-// gives an estimate qhat with q <= qhat <= q + 2 (clamped to B - 1), found
-// with no integer division, which 32-bit targets would call a helper for.
-// qhat exceeds q only when U / V lies within 10^-5 below an integer, so the
-// add-back of step D6 is rare.
+// Words as signed 64-bit sums. The dividend's words x[k] are int64 and are
+// not carried between steps: step j subtracts qhat v[i] from the window
+// x[j, j+m] as a low part at x[j+i] and a high part at x[j+i+1] whose sum is
+// exactly qhat v[i] B^i, so the window's value is exact however its words
+// stand. Only the word below the top is settled into [0, B) before the
+// estimate (split_word) and the word above the window is folded into the top.
+// Each step adds to a word a low part in (-B, B + 10^3) and a high part in
+// [0, B + 1.3 10^4] (below), and a word takes at most m + 1 steps before it
+// is settled, so |x[k]| < 2.1 (m + 2) B, below 2^52 for m < 2^20 words
+// (asserted): every word and product converts to double exactly where the
+// code relies on it, and split_word's precondition holds.
 //
-// Multiply and subtract (step D4). Each product qhat v[i] < B^2 is split into
-// high and low words independently of the others, so that the products do
-// not wait on a carry chain; only a borrow of 0..3 runs from word to word,
-// through one comparison and one addition.
-#include "config.h"
+// Quotient estimate (step D3). Let R be the window's value and q = floor(R /
+// v). With T = x[j+m] B^2 + x[j+m-1] B + x[j+m-2] (the last unsettled), R =
+// T B^(m-2) + L and v = V B^(m-2) + L' with 0 <= L' < B^(m-2) and |L| <
+// 2.1 (m + 3) B^(m-2), so T / V lies at most 1.1 10^-8 above R / v
+// (dropping L' shrinks the divisor; T / V < 1.1 B) and at most 2.2 10^-11
+// below it (dropping L). T / V is formed in double precision with a
+// relative error below 7 2^-53, under 2 10^-6 absolutely. Subtracting 10^-5
+// before taking the floor gives
+//     qhat = floor(t - 10^-5),  t in (R / v - 2.1 10^-6, R / v + 2.1 10^-6),
+// so q - 1 <= qhat <= q, and qhat = q - 1 only when R / v lies within
+// 1.21 10^-5 above the integer q. The estimate never exceeds the digit, so
+// no remainder goes negative and there is no add-back (Knuth's step D6);
+// instead the remainder after a step, R - qhat v, lies in [0, v (1 +
+// 1.21 10^-5)), carried into the next window. Hence every window satisfies
+// 0 <= R < (1 + 1.21 10^-5) v B + B and every digit
+//     -1 <= qhat < B + 1.3 10^4
+// (-1 where the window is below 1.21 10^-5 v, zero for instance). The floor
+// is taken by truncating t - 10^-5 + 2, which lies in (1, 2^31): the
+// conversion to int32 is defined. The digits are carried into words of
+// 0..B-1 once, at the end.
+//
+// Final correction. The last remainder lies in [0, 2 v): one comparison
+// against v, and v is taken off once more when it is not below, as happens
+// for every exact multiple (R / v an integer makes qhat = q - 1).
+//
+// Multiply and subtract (step D4). Each product qhat v[i], |qhat v[i]| <
+// 2^61, is split into high = trunc(qhat v[i] 10^-9), within one of
+// floor(qhat v[i] / B) since the double product errs by under 2^-20, and the
+// exact low part qhat v[i] - high B: the products are independent, with no
+// carry or borrow chain between words.
 #include "division/division.h"
 
-#include "division/cells.h"
-
-#include "tuning.h"
 #include "digits/pack.h"
 #include "digits/put.h"
-
-#if defined(BIGINT_X86_64)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cassert>
@@ -79,12 +101,22 @@ void cells_of(const Word* w, std::size_t count, std::size_t s, Cells& out)
         out.assign(1, 0);
 }
 
+// Words of unsettled sums stay below this in magnitude (see the top).
+constexpr std::int64_t kWordLimit = std::int64_t{1} << 52;
+// The most divisor words for which they do.
+constexpr std::size_t kMostDivisorWords = std::size_t{1} << 20;
+
 // floor(x / B) into carry and x - B floor(x / B) into x, for |x| < 2^52.
+// double(x) is exact and the product by 10^-9 errs by under 2^-20 (|x / B| <
+// 2^23), so the truncation c lies within one of floor(x / B) (truncation
+// toward zero adds at most one for negative x, the rounding at most one
+// either way near an integer) and x - c B in [-B, 2 B): one correction.
 inline void split_word(std::int64_t& x, std::int64_t& carry)
 {
+    assert(x > -kWordLimit && x < kWordLimit && "an unsettled word in range");
     // The truncated estimate errs either way at random: the corrections are
     // masks, not branches.
-    auto c = static_cast<std::int64_t>(static_cast<double>(x) * 1e-9);  // within one of it
+    auto c = static_cast<std::int64_t>(static_cast<double>(x) * 1e-9);
     std::int64_t r = x - c * kB;
     const std::int64_t below = r >> 63;  // -1 when r < 0
     r += below & kB;
@@ -92,6 +124,7 @@ inline void split_word(std::int64_t& x, std::int64_t& carry)
     const std::int64_t above = -static_cast<std::int64_t>(r >= kB);
     r -= above & kB;
     c -= above;
+    assert(r >= 0 && r < kB);
     x = r;
     carry = c;
 }
@@ -115,6 +148,7 @@ void divide_words(const Word* u, std::size_t count, const Word* v, std::size_t m
                   Word* r)
 {
     assert(m >= 2 && v[m - 1] >= kBase / 10 && "an aligned divisor of two words or more");
+    assert(m < kMostDivisorWords && "unsettled words stay below 2^52");
     std::vector<std::int64_t> x(u, u + count);
     x.push_back(0);
     std::vector<std::int64_t> digits(count - m);
@@ -128,8 +162,11 @@ void divide_words(const Word* u, std::size_t count, const Word* v, std::size_t m
         w[m] += carry;
         const double top = (static_cast<double>(w[m]) * kBase + static_cast<double>(w[m - 1])) * kBase
                            + static_cast<double>(w[m - 2]);
-        // floor of an estimate above -2, by truncating a positive value
-        const auto qhat = static_cast<std::int32_t>(top * inverse - 1e-5 + 2) - 2;
+        // floor(t - 10^-5) by truncating t - 10^-5 + 2, in (1, 2^31)
+        const double shifted = top * inverse - 1e-5 + 2;
+        assert(shifted > 1 && shifted < 2147483648.0 && "the estimate's range");
+        const auto qhat = static_cast<std::int32_t>(shifted) - 2;
+        assert(qhat >= -1 && qhat < kB + 13000 && "a digit before the final carry");
         if (qhat != 0) {
             for (std::size_t i = 0; i < m; ++i) {
                 const std::int64_t p = std::int64_t{qhat} * static_cast<std::int32_t>(v[i]);
@@ -140,7 +177,8 @@ void divide_words(const Word* u, std::size_t count, const Word* v, std::size_t m
         }
         digits[j] = qhat;
     }
-    // 0 <= remainder < 2 v: at most one more v to take off.
+    // 0 <= remainder < 2 v: at most one more v to take off, as for every
+    // exact multiple.
     settle_words(x.data(), m + 1);
     bool at_least_v = x[m] != 0;
     if (!at_least_v) {
@@ -162,288 +200,11 @@ void divide_words(const Word* u, std::size_t count, const Word* v, std::size_t m
         q[j] = static_cast<Word>(digits[j]);
 }
 
-#if defined(__SIZEOF_INT128__)
-// The same algorithm on words of 18 digits, B = 10^18, where the compiler
-// has 128-bit products (64-bit targets). The divisor is normalized the
-// classical way, u and v times d = floor(B / (v[m-1] + 1)), so that
-// v[m-1] >= B / 2; the estimate of step D3 is then the two-word division
-// by v[m-1] refined by v[m-2], exact for the top three words by two, which
-// is q or q + 1 and q + 1 only with probability about 2 / B. Each product
-// qhat v[i] < B^2 is split into words by a multiplication by a reciprocal
-// of B, not a division, independently of the others; only a borrow of
-// 0..B+1 runs from word to word.
-using Wide = std::uint64_t;
-__extension__ typedef unsigned __int128 Wide2;
-constexpr Wide kWideBase = 1000000000000000000ULL;
-constexpr std::size_t kWideDigits = 18;
-
-// floor(p / B) and p mod B for p < B^2. With P = floor(p / 2^59) and
-// R = floor(2^123 / B) < 2^64, c = floor(P R / 2^64) lies in
-// [p / B - 0.68, p / B]: P loses under 1, worth R / 2^64 < 0.58 after the
-// product, and R under 1, worth p / 2^123 < 0.1. One correction.
-inline Wide split_wide(Wide2 p, Wide& low)
-{
-    constexpr Wide kReciprocal = static_cast<Wide>((Wide2{1} << 123) / kWideBase);
-    Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(p >> 59)) * kReciprocal) >> 64);
-    Wide rest = static_cast<Wide>(p) - c * kWideBase;  // below 2 B < 2^64
-    const Wide over = rest >= kWideBase;
-    rest -= over * kWideBase;
-    low = rest;
-    return c + over;
-}
-
-// floor((hi B + lo) / d) and its remainder, for hi < d.
-inline Wide divide_two(Wide hi, Wide lo, Wide d, Wide& rest)
-{
-    const Wide2 n = static_cast<Wide2>(hi) * kWideBase + lo;
-#if defined(BIGINT_X86_64_KERNELS)
-    // One hardware division: the quotient fits in 64 bits since hi < d.
-    Wide quotient, remainder;
-    __asm__("divq %4" : "=a"(quotient), "=d"(remainder)
-            : "a"(static_cast<Wide>(n)), "d"(static_cast<Wide>(n >> 64)), "rm"(d));
-    rest = remainder;
-    return quotient;
-#else
-    rest = static_cast<Wide>(n % d);
-    return static_cast<Wide>(n / d);
-#endif
-}
-
-// The value of the 18 cells from c.
-inline Wide wide_word_of(const std::int32_t* c)
-{
-    return word_of<9, Wide>(c) + word_of<9, Wide>(c + 9) * 1000000000;
-}
-
-// The words of 18 cells of a into w[0, count), zeros past the cells. With
-// SSE2, two words a step: their four runs of eight cells joined as in
-// pack_words<8>, the two top cells of each word added on.
-void wide_words_of(const Cells& a, Wide* w, std::size_t count)
-{
-    const std::size_t full = std::min(a.size() / kWideDigits, count);
-    const std::int32_t* cells = a.data();
-    std::size_t j = 0;
-#if defined(BIGINT_X86_64)
-    const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
-    const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);
-    const __m128i myriads = _mm_set1_epi32(10000 << 16 | 1);
-    for (; j + 2 <= full; j += 2) {
-        const std::int32_t* c = cells + kWideDigits * j;
-        const std::int32_t* runs[4] = {c, c + 8, c + 18, c + 26};
-        __m128i pairs[4];
-        for (int t = 0; t < 4; ++t) {
-            const auto* p = reinterpret_cast<const __m128i*>(runs[t]);
-            pairs[t] = _mm_madd_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)), tens);
-        }
-        const __m128i quads = _mm_packs_epi32(_mm_madd_epi16(_mm_packs_epi32(pairs[0], pairs[1]), hundreds),
-                                              _mm_madd_epi16(_mm_packs_epi32(pairs[2], pairs[3]), hundreds));
-        alignas(16) std::uint32_t eights[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(eights), _mm_madd_epi16(quads, myriads));
-        for (int k = 0; k < 2; ++k) {
-            const std::int32_t* top = c + kWideDigits * static_cast<std::size_t>(k) + 16;
-            w[j + static_cast<std::size_t>(k)] = eights[2 * k] + Wide{eights[2 * k + 1]} * 100000000
-                                                 + static_cast<Wide>(top[0] + 10 * top[1]) * 10000000000000000ULL;
-        }
-    }
-#endif
-    for (; j < full; ++j)
-        w[j] = wide_word_of(cells + kWideDigits * j);
-    std::fill(w + full, w + count, 0);
-    if (full < count && a.size() > kWideDigits * full) {
-        std::int32_t tail[kWideDigits] = {};
-        std::copy(a.begin() + static_cast<std::ptrdiff_t>(kWideDigits * full), a.end(), tail);
-        w[full] = wide_word_of(tail);
-    }
-}
-
-// The cells of w[0, count) in normal form: each word as three of six digits,
-// written by the kernel set's put_words<6>.
-void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
-{
-    std::vector<std::uint32_t> sixes(3 * count);
-    for (std::size_t j = 0; j < count; ++j) {
-        const Wide hi = w[j] / 1000000000000ULL, rest = w[j] - hi * 1000000000000ULL;
-        const Wide mid = rest / 1000000;
-        sixes[3 * j] = static_cast<std::uint32_t>(rest - mid * 1000000);
-        sixes[3 * j + 1] = static_cast<std::uint32_t>(mid);
-        sixes[3 * j + 2] = static_cast<std::uint32_t>(hi);
-    }
-    out.resize(kWideDigits * count + 2);  // eight cells from the last six-digit word's start
-    put_words_kernel<6>()(out.data(), sixes.data(), sixes.size());
-    out.resize(kWideDigits * count);
-    trim(out);
-}
-
-// x[0, count) times d < B, in place, for a product that fits. Each x[i] d
-// splits into high and low words on its own; only a carry of one runs from
-// word to word, low + previous high + carry being below 2 B.
-void multiply_wide(Wide* x, std::size_t count, Wide d)
-{
-    Wide previous = 0, carry = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        Wide low;
-        const Wide high = split_wide(static_cast<Wide2>(x[i]) * d, low);
-        Wide sum = low + previous + carry;
-        carry = sum >= kWideBase;
-        sum -= carry * kWideBase;
-        x[i] = sum;
-        previous = high;
-    }
-    assert(previous == 0 && carry == 0 && "the product fits its words");
-}
-
-// The cells of the quotient[0, qn) and of the remainder u[0, m) divided back
-// by the normalizing factor d, exactly.
-void finish_wide(Wide* u, std::size_t m, Wide d, const Wide* quotient, std::size_t qn, Cells& q, Cells& r)
-{
-    if (d > 1) {
-        Wide rest = 0;
-        for (std::size_t i = m; i-- > 0;)
-            u[i] = divide_two(rest, u[i], d, rest);
-        assert(rest == 0);
-    }
-    while (qn > 1 && quotient[qn - 1] == 0)
-        --qn;
-    cells_of_wide(quotient, qn, q);
-    cells_of_wide(u, m, r);
-}
-
-// floor(2^180 / V) for B^2 / 2 <= V < B^2, below 2^62: the first 128 bits
-// of the quotient by one division, the last 52 a bit at a time.
-Wide reciprocal_of(Wide2 V)
-{
-    Wide2 quotient = ~Wide2{0} / V;
-    Wide2 rest = ~Wide2{0} - quotient * V + 1;  // 2^128 = quotient V + rest
-    if (rest == V) {
-        ++quotient;
-        rest = 0;
-    }
-    for (int k = 0; k < 52; ++k) {
-        rest <<= 1;  // below 2 V < 2^121
-        const bool bit = rest >= V;
-        rest -= bit ? V : 0;
-        quotient = quotient << 1 | static_cast<Wide2>(bit);
-    }
-    return static_cast<Wide>(quotient);
-}
-
-// Algorithm D for a normalized divisor of two words, where the estimate of
-// the top three words by both divisor words is the quotient word itself.
-// Each step's window U = (h B + l) B + u[j] < V B, V = v[1] B + v[0], is a
-// 180-bit value; with X = floor(U / 2^116) < 2^64 and R = floor(2^180 / V),
-// c = floor(X R / 2^64) lies within 2^116 / V + X / 2^64 < 0.17 + 0.66 of
-// U / V below it, so c is q or q - 1: the remainder U - c V, below 2 V, is
-// found modulo 2^128 and corrected once, with no division and no branch.
-// The quotient's words go to q[0, count - 2], the remainder to u[0, 2).
-void divide_by_two_words(Wide* u, std::size_t count, const Wide* v, Wide* q)
-{
-    const Wide2 V = static_cast<Wide2>(v[1]) * kWideBase + v[0];
-    const Wide R = reciprocal_of(V);
-    Wide h = u[count - 1], l = u[count - 2];  // the running remainder, below V
-    for (std::size_t j = count - 2; j-- > 0;) {
-        const Wide2 top = static_cast<Wide2>(h) * kWideBase + l;
-        const Wide2 low = static_cast<Wide2>(static_cast<Wide>(top)) * kWideBase + u[j];
-        const Wide2 high = static_cast<Wide2>(static_cast<Wide>(top >> 64)) * kWideBase + (low >> 64);  // U / 2^64
-        Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(high >> 52)) * R) >> 64);
-        Wide2 rest = (high << 64 | static_cast<Wide>(low)) - static_cast<Wide2>(c) * V;
-        const bool over = rest >= V;
-        rest -= over ? V : 0;
-        c += over;
-        q[j] = c;
-        h = split_wide(rest, l);
-    }
-    u[1] = h;
-    u[0] = l;
-}
-
-void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
-{
-    const std::size_t m = (b.size() + kWideDigits - 1) / kWideDigits;
-    // One word above the dividend's own, zero, so that the first window's
-    // top is below the divisor and the normalized dividend fits.
-    const std::size_t count = (a.size() + kWideDigits - 1) / kWideDigits + 1;
-    std::vector<Wide> scratch(count + m + (count - m));
-    Wide* u = scratch.data();
-    Wide* v = u + count;
-    Wide* quotient = v + m;
-    wide_words_of(a, u, count);
-    wide_words_of(b, v, m);
-    const Wide d = kWideBase / (v[m - 1] + 1);
-    if (d > 1) {
-        multiply_wide(u, count, d);
-        multiply_wide(v, m, d);
-    }
-    const Wide top = v[m - 1];
-    assert(top >= kWideBase / 2 && "a normalized divisor");
-    if (m == 2) {
-        divide_by_two_words(u, count, v, quotient);
-        finish_wide(u, m, d, quotient, count - m, q, r);
-        return;
-    }
-    const Wide next = m >= 2 ? v[m - 2] : 0;
-    for (std::size_t j = count - m; j-- > 0;) {
-        Wide* w = u + j;  // the window w[0, m], below v B
-        Wide qhat, rhat;
-        if (w[m] >= top) {  // w[m] == top: the estimate B - 1, its remainder w[m-1] + top
-            qhat = kWideBase - 1;
-            rhat = w[m - 1] + top;
-        } else {
-            qhat = divide_two(w[m], w[m - 1], top, rhat);
-        }
-        if (m >= 2) {
-            while (rhat < kWideBase
-                   && static_cast<Wide2>(qhat) * next > static_cast<Wide2>(rhat) * kWideBase + w[m - 2]) {
-                --qhat;
-                rhat += top;
-            }
-        }
-        // w -= qhat v: each word's difference w[i] - low[i] - high[i-1], in
-        // (-2B, B), is formed apart from the others; only a borrow of 0..2
-        // runs from word to word.
-        constexpr auto kB18 = static_cast<std::int64_t>(kWideBase);
-        std::int64_t borrow = 0;
-        Wide previous = 0;
-        for (std::size_t i = 0; i < m; ++i) {
-            Wide low;
-            const Wide high = split_wide(static_cast<Wide2>(qhat) * v[i], low);
-            const std::int64_t t = static_cast<std::int64_t>(w[i]) - static_cast<std::int64_t>(low)
-                                   - static_cast<std::int64_t>(previous) - borrow;  // above -2B - 1
-            borrow = static_cast<std::int64_t>(t < 0) + static_cast<std::int64_t>(t < -kB18)
-                     + static_cast<std::int64_t>(t < -2 * kB18);
-            w[i] = static_cast<Wide>(t + borrow * kB18);
-            previous = high;
-        }
-        borrow += static_cast<std::int64_t>(previous);
-        if (static_cast<std::int64_t>(w[m]) < borrow) {  // qhat was one too many (step D6)
-            --qhat;
-            Wide carry = 0;
-            for (std::size_t i = 0; i < m; ++i) {
-                Wide s = w[i] + v[i] + carry;
-                carry = s >= kWideBase;
-                s -= carry * kWideBase;
-                w[i] = s;
-            }
-            borrow -= static_cast<std::int64_t>(carry);
-        }
-        w[m] = static_cast<Wide>(static_cast<std::int64_t>(w[m]) - borrow);
-        assert(w[m] == 0 && "the window's top word is used up");
-        quotient[j] = qhat;
-    }
-    finish_wide(u, m, d, quotient, count - m, q, r);
-}
-#endif
-
 }  // namespace
 
-void schoolbook_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
+void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
 {
     assert(b.size() >= kMinDivisorCells && compare(a, b) >= 0);
-#if defined(__SIZEOF_INT128__)
-    if (wide_division_words) {
-        wide_divide(a, b, q, r);
-        return;
-    }
-#endif
     const std::size_t s = (9 - b.size() % 9) % 9;
     const std::size_t m = (b.size() + s) / 9;
     // One word above the dividend's own, zero, so that the first window's

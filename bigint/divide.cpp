@@ -1,0 +1,71 @@
+// Division with remainder and modulo of signed values: the sign rules and the
+// choice of path. The quotient truncates toward zero and the remainder takes
+// the dividend's flag, zero included; the paths (division/division.h) see
+// magnitudes only. A divisor that fits in 64 bits takes the short division
+// (or, for modulo, the remainder alone); a longer one the packed paths of
+// division/ from kMinDivisorCells cells on; the rest, or every division with
+// those switched off, the per-digit long division that is their reference.
+#include "bigint.h"
+#include "division/division.h"
+#include "tuning.h"
+
+#include <cassert>
+#include <cstdint>
+
+namespace {
+
+namespace division = bigint_detail::division;
+
+// The divisor's magnitude as a word, when the short paths are on and it fits.
+bool short_divisor(const bigint_detail::Cells& d, std::uint64_t& v)
+{
+    return bigint_detail::short_division && division::fits_word(d, v);
+}
+
+}  // namespace
+
+bool BigInt::divide(const BigInt& divisor, BigInt& remainder)
+{
+    assert(&remainder != this && &remainder != &divisor
+           && "the remainder must be an object of its own");
+    // A zero of either sign is refused: a negative zero would otherwise make
+    // every digit 9.
+    if (divisor.is_zero_magnitude())
+        return false;
+    if (divisor.greater_magnitude(*this, false)) {  // |a| < |b|: quotient 0
+        remainder = *this;
+        assign(0);
+        return true;
+    }
+    // |a| >= |b| > 0, so the quotient is not zero. Into locals first: the
+    // divisor may be the receiver.
+    const bool quotient_negative = negative != divisor.negative;
+    bigint_detail::Cells q, r;
+    std::uint64_t d;
+    if (short_divisor(divisor.digits, d))
+        r = division::cells_of(division::short_divide(digits, d, &q));
+    else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells)
+        division::divide_magnitudes(digits, divisor.digits, q, r);
+    else
+        division::reference_divide(digits, divisor.digits, q, r);
+    remainder.digits.swap(r);
+    remainder.negative = negative;
+    digits.swap(q);
+    negative = quotient_negative;
+    return true;
+}
+
+bool BigInt::modulo(const BigInt& divisor)
+{
+    std::uint64_t d;
+    if (!divisor.is_zero_magnitude() && short_divisor(divisor.digits, d)) {
+        // The remainder alone, without forming the quotient's cells.
+        digits = division::cells_of(division::short_remainder(digits, d));
+        return true;  // the flag stays the dividend's
+    }
+    BigInt r;
+    if (!divide(divisor, r))
+        return false;
+    *this = r;
+    return true;
+}

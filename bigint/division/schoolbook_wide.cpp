@@ -1,0 +1,317 @@
+// Schoolbook division on words of 18 digits, B = 10^18, with 128-bit
+// products: Knuth, TAOCP 4.3.1, Algorithm D as published, the default path of
+// 64-bit builds (wide_division_words; schoolbook.cpp holds the nine-digit
+// variant of builds without 128-bit products).
+//
+// Normalization (step D1). u and v are multiplied by d = floor(B / (v[m-1] +
+// 1)), so that v[m-1] >= B / 2; the remainder is divided back by d exactly
+// at the end. Divisors of 36 digits from 5 10^35 on need no factor.
+//
+// Quotient estimate (step D3). qhat = floor((u[j+m] B + u[j+m-1]) / v[m-1]),
+// or B - 1 when u[j+m] = v[m-1], by one hardware division where the kernels
+// allow, and lowered while qhat v[m-2] > rhat B + u[j+m-2] (rhat < B): Knuth's
+// Theorem B and the test of step D3 leave q <= qhat <= q + 1, qhat = q + 1
+// with probability about 2 / B.
+//
+// Multiply and subtract (step D4). Each product qhat v[i] < B^2 is split
+// into words by a multiplication by a reciprocal of B (split_wide), not a
+// division, independently of the others. The difference of a word and the
+// product's low word and the previous high word lies in [-2 B, B), so a
+// borrow of 0..2 runs from word to word; the last borrow plus the top high
+// word is taken from u[j+m], and a result below zero means qhat = q + 1:
+// v is added back once (step D6).
+//
+// Divisors of two words (36 digits or fewer) take a step with no division
+// and no branch: the three-word window by V = v[1] B + v[0] through a fixed
+// reciprocal of V, exact up to one correction (divide_by_two_words).
+//
+// Conversions. Cells are packed 18 to a word with SSE2 where available and
+// written back through the kernel set's put_words<6>.
+#include "config.h"
+#include "division/division.h"
+
+#include "digits/pack.h"
+#include "digits/put.h"
+
+#if defined(BIGINT_X86_64)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+#if defined(__SIZEOF_INT128__)
+
+namespace bigint_detail::division {
+
+namespace {
+
+using Wide = std::uint64_t;
+__extension__ typedef unsigned __int128 Wide2;
+constexpr Wide kWideBase = 1000000000000000000ULL;
+constexpr std::size_t kWideDigits = 18;
+
+// floor(p / B) and p mod B for p < B^2. With P = floor(p / 2^59) and
+// R = floor(2^123 / B) < 2^64, c = floor(P R / 2^64) lies in
+// [p / B - 0.68, p / B]: P loses under 1, worth R / 2^64 < 0.58 after the
+// product, and R under 1, worth p / 2^123 < 0.1. One correction, taken
+// exactly when p mod B is small, p mod B = 0 included.
+inline Wide split_wide(Wide2 p, Wide& low)
+{
+    assert(p < static_cast<Wide2>(kWideBase) * kWideBase);
+    constexpr Wide kReciprocal = static_cast<Wide>((Wide2{1} << 123) / kWideBase);
+    Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(p >> 59)) * kReciprocal) >> 64);
+    Wide rest = static_cast<Wide>(p) - c * kWideBase;  // below 2 B < 2^64
+    const Wide over = rest >= kWideBase;
+    rest -= over * kWideBase;
+    assert(rest < kWideBase && static_cast<Wide2>(c + over) * kWideBase + rest == p);
+    low = rest;
+    return c + over;
+}
+
+// floor((hi B + lo) / d) and its remainder, for hi < d.
+inline Wide divide_two(Wide hi, Wide lo, Wide d, Wide& rest)
+{
+    const Wide2 n = static_cast<Wide2>(hi) * kWideBase + lo;
+#if defined(BIGINT_X86_64_KERNELS)
+    // One hardware division: the quotient fits in 64 bits since hi < d.
+    Wide quotient, remainder;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<Wide>(n)), "d"(static_cast<Wide>(n >> 64)), "rm"(d));
+    rest = remainder;
+    return quotient;
+#else
+    rest = static_cast<Wide>(n % d);
+    return static_cast<Wide>(n / d);
+#endif
+}
+
+// The value of the 18 cells from c.
+inline Wide wide_word_of(const std::int32_t* c)
+{
+    return word_of<9, Wide>(c) + word_of<9, Wide>(c + 9) * 1000000000;
+}
+
+// The words of 18 cells of a into w[0, count), zeros past the cells. With
+// SSE2, two words a step: their four runs of eight cells joined as in
+// pack_words<8>, the two top cells of each word added on.
+void wide_words_of(const Cells& a, Wide* w, std::size_t count)
+{
+    const std::size_t full = std::min(a.size() / kWideDigits, count);
+    const std::int32_t* cells = a.data();
+    std::size_t j = 0;
+#if defined(BIGINT_X86_64)
+    const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
+    const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);
+    const __m128i myriads = _mm_set1_epi32(10000 << 16 | 1);
+    for (; j + 2 <= full; j += 2) {
+        const std::int32_t* c = cells + kWideDigits * j;
+        const std::int32_t* runs[4] = {c, c + 8, c + 18, c + 26};
+        __m128i pairs[4];
+        for (int t = 0; t < 4; ++t) {
+            const auto* p = reinterpret_cast<const __m128i*>(runs[t]);
+            pairs[t] = _mm_madd_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)), tens);
+        }
+        const __m128i quads = _mm_packs_epi32(_mm_madd_epi16(_mm_packs_epi32(pairs[0], pairs[1]), hundreds),
+                                              _mm_madd_epi16(_mm_packs_epi32(pairs[2], pairs[3]), hundreds));
+        alignas(16) std::uint32_t eights[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(eights), _mm_madd_epi16(quads, myriads));
+        for (int k = 0; k < 2; ++k) {
+            const std::int32_t* top = c + kWideDigits * static_cast<std::size_t>(k) + 16;
+            w[j + static_cast<std::size_t>(k)] = eights[2 * k] + Wide{eights[2 * k + 1]} * 100000000
+                                                 + static_cast<Wide>(top[0] + 10 * top[1]) * 10000000000000000ULL;
+        }
+    }
+#endif
+    for (; j < full; ++j)
+        w[j] = wide_word_of(cells + kWideDigits * j);
+    std::fill(w + full, w + count, 0);
+    if (full < count && a.size() > kWideDigits * full) {
+        std::int32_t tail[kWideDigits] = {};
+        std::copy(a.begin() + static_cast<std::ptrdiff_t>(kWideDigits * full), a.end(), tail);
+        w[full] = wide_word_of(tail);
+    }
+}
+
+// The cells of w[0, count) in normal form: each word as three of six digits,
+// written by the kernel set's put_words<6>.
+void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
+{
+    std::vector<std::uint32_t> sixes(3 * count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const Wide hi = w[j] / 1000000000000ULL, rest = w[j] - hi * 1000000000000ULL;
+        const Wide mid = rest / 1000000;
+        sixes[3 * j] = static_cast<std::uint32_t>(rest - mid * 1000000);
+        sixes[3 * j + 1] = static_cast<std::uint32_t>(mid);
+        sixes[3 * j + 2] = static_cast<std::uint32_t>(hi);
+    }
+    out.resize(kWideDigits * count + 2);  // eight cells from the last six-digit word's start
+    put_words_kernel<6>()(out.data(), sixes.data(), sixes.size());
+    out.resize(kWideDigits * count);
+    trim(out);
+}
+
+// x[0, count) times d < B, in place, for a product that fits. Each x[i] d
+// splits into high and low words on its own; only a carry of one runs from
+// word to word, low + previous high + carry being below 2 B.
+void multiply_wide(Wide* x, std::size_t count, Wide d)
+{
+    Wide previous = 0, carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Wide low;
+        const Wide high = split_wide(static_cast<Wide2>(x[i]) * d, low);
+        Wide sum = low + previous + carry;
+        carry = sum >= kWideBase;
+        sum -= carry * kWideBase;
+        x[i] = sum;
+        previous = high;
+    }
+    assert(previous == 0 && carry == 0 && "the product fits its words");
+}
+
+// The cells of the quotient[0, qn) and of the remainder u[0, m) divided back
+// by the normalizing factor d, exactly.
+void finish_wide(Wide* u, std::size_t m, Wide d, const Wide* quotient, std::size_t qn, Cells& q, Cells& r)
+{
+    if (d > 1) {
+        Wide rest = 0;
+        for (std::size_t i = m; i-- > 0;)
+            u[i] = divide_two(rest, u[i], d, rest);
+        assert(rest == 0);
+    }
+    while (qn > 1 && quotient[qn - 1] == 0)
+        --qn;
+    cells_of_wide(quotient, qn, q);
+    cells_of_wide(u, m, r);
+}
+
+// floor(2^180 / V) for B^2 / 2 <= V < B^2, below 2^62: the first 128 bits
+// of the quotient by one division, the last 52 a bit at a time.
+Wide reciprocal_of(Wide2 V)
+{
+    Wide2 quotient = ~Wide2{0} / V;
+    Wide2 rest = ~Wide2{0} - quotient * V + 1;  // 2^128 = quotient V + rest
+    if (rest == V) {
+        ++quotient;
+        rest = 0;
+    }
+    for (int k = 0; k < 52; ++k) {
+        rest <<= 1;  // below 2 V < 2^121
+        const bool bit = rest >= V;
+        rest -= bit ? V : 0;
+        quotient = quotient << 1 | static_cast<Wide2>(bit);
+    }
+    return static_cast<Wide>(quotient);
+}
+
+// Algorithm D for a normalized divisor of two words, where the estimate of
+// the top three words by both divisor words is the quotient word itself.
+// Each step's window U = (h B + l) B + u[j] < V B, V = v[1] B + v[0], is a
+// 180-bit value; with X = floor(U / 2^116) < 2^64 and R = floor(2^180 / V),
+// c = floor(X R / 2^64) lies within 2^116 / V + X / 2^64 < 0.17 + 0.66 of
+// U / V below it, so c is q or q - 1: the remainder U - c V, below 2 V, is
+// found modulo 2^128 and corrected once, with no division and no branch.
+// The quotient's words go to q[0, count - 2], the remainder to u[0, 2).
+void divide_by_two_words(Wide* u, std::size_t count, const Wide* v, Wide* q)
+{
+    const Wide2 V = static_cast<Wide2>(v[1]) * kWideBase + v[0];
+    const Wide R = reciprocal_of(V);
+    Wide h = u[count - 1], l = u[count - 2];  // the running remainder, below V
+    for (std::size_t j = count - 2; j-- > 0;) {
+        const Wide2 top = static_cast<Wide2>(h) * kWideBase + l;
+        const Wide2 low = static_cast<Wide2>(static_cast<Wide>(top)) * kWideBase + u[j];
+        const Wide2 high = static_cast<Wide2>(static_cast<Wide>(top >> 64)) * kWideBase + (low >> 64);  // U / 2^64
+        Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(high >> 52)) * R) >> 64);
+        Wide2 rest = (high << 64 | static_cast<Wide>(low)) - static_cast<Wide2>(c) * V;
+        const bool over = rest >= V;
+        rest -= over ? V : 0;
+        c += over;
+        q[j] = c;
+        h = split_wide(rest, l);
+    }
+    u[1] = h;
+    u[0] = l;
+}
+
+}  // namespace
+
+void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
+{
+    const std::size_t m = (b.size() + kWideDigits - 1) / kWideDigits;
+    // One word above the dividend's own, zero, so that the first window's
+    // top is below the divisor and the normalized dividend fits.
+    const std::size_t count = (a.size() + kWideDigits - 1) / kWideDigits + 1;
+    std::vector<Wide> scratch(count + m + (count - m));
+    Wide* u = scratch.data();
+    Wide* v = u + count;
+    Wide* quotient = v + m;
+    wide_words_of(a, u, count);
+    wide_words_of(b, v, m);
+    const Wide d = kWideBase / (v[m - 1] + 1);
+    if (d > 1) {
+        multiply_wide(u, count, d);
+        multiply_wide(v, m, d);
+    }
+    const Wide top = v[m - 1];
+    assert(top >= kWideBase / 2 && "a normalized divisor");
+    if (m == 2) {
+        divide_by_two_words(u, count, v, quotient);
+        finish_wide(u, m, d, quotient, count - m, q, r);
+        return;
+    }
+    const Wide next = m >= 2 ? v[m - 2] : 0;
+    for (std::size_t j = count - m; j-- > 0;) {
+        Wide* w = u + j;  // the window w[0, m], below v B
+        Wide qhat, rhat;
+        if (w[m] >= top) {  // w[m] == top: the estimate B - 1, its remainder w[m-1] + top
+            qhat = kWideBase - 1;
+            rhat = w[m - 1] + top;
+        } else {
+            qhat = divide_two(w[m], w[m - 1], top, rhat);
+        }
+        if (m >= 2) {
+            while (rhat < kWideBase
+                   && static_cast<Wide2>(qhat) * next > static_cast<Wide2>(rhat) * kWideBase + w[m - 2]) {
+                --qhat;
+                rhat += top;
+            }
+        }
+        // w -= qhat v: each word's difference w[i] - low[i] - high[i-1], in
+        // (-2B, B), is formed apart from the others; only a borrow of 0..2
+        // runs from word to word.
+        constexpr auto kB18 = static_cast<std::int64_t>(kWideBase);
+        std::int64_t borrow = 0;
+        Wide previous = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            Wide low;
+            const Wide high = split_wide(static_cast<Wide2>(qhat) * v[i], low);
+            const std::int64_t t = static_cast<std::int64_t>(w[i]) - static_cast<std::int64_t>(low)
+                                   - static_cast<std::int64_t>(previous) - borrow;  // above -2B - 1
+            borrow = static_cast<std::int64_t>(t < 0) + static_cast<std::int64_t>(t < -kB18)
+                     + static_cast<std::int64_t>(t < -2 * kB18);
+            w[i] = static_cast<Wide>(t + borrow * kB18);
+            previous = high;
+        }
+        borrow += static_cast<std::int64_t>(previous);
+        if (static_cast<std::int64_t>(w[m]) < borrow) {  // qhat was one too many (step D6)
+            --qhat;
+            Wide carry = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                Wide s = w[i] + v[i] + carry;
+                carry = s >= kWideBase;
+                s -= carry * kWideBase;
+                w[i] = s;
+            }
+            borrow -= static_cast<std::int64_t>(carry);
+        }
+        w[m] = static_cast<Wide>(static_cast<std::int64_t>(w[m]) - borrow);
+        assert(w[m] == 0 && "the window's top word is used up");
+        quotient[j] = qhat;
+    }
+    finish_wide(u, m, d, quotient, count - m, q, r);
+}
+
+}  // namespace bigint_detail::division
+
+#endif  // __SIZEOF_INT128__

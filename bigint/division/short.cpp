@@ -1,0 +1,117 @@
+// Short division: a dividend of decimal cells by a divisor d whose magnitude
+// fits in 64 bits, quotient and remainder in one pass from the top.
+//
+// The running remainder r < d is a machine word. Each step brings down the
+// next k cells as one chunk c < 10^k and divides r 10^k + c by d: with k the
+// largest count (at most 19) for which d 10^k <= 2^64 - 1, that value fits in
+// 64 bits, so one hardware division gives k quotient digits at once and the
+// new remainder; the first chunk takes the cells left over above the whole
+// chunks. Divisors above (2^64 - 1) / 10 leave k = 0: then 10 r + c is formed
+// in two words and d is taken off at most nine times per cell. The quotient
+// and remainder are those of the per-digit long division.
+#include "division/division.h"
+
+#include <limits>
+
+namespace bigint_detail {
+bool short_division = true;  // the same results, one pass instead of ten per digit
+}  // namespace bigint_detail
+
+namespace bigint_detail::division {
+
+namespace {
+
+constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
+
+// 10 r + c = q d + r' for r < d, q in 0..9, without a 128-bit type: 10 r + c
+// is formed in two words from 32-bit halves (hi < 16), then d is taken off at
+// most nine times. For divisors above (2^64 - 1) / 10 only.
+std::uint64_t step_wide(std::uint64_t& r, std::uint64_t c, std::uint64_t d)
+{
+    const std::uint64_t pl = (r & 0xffffffffu) * 10 + c;
+    const std::uint64_t ph = (r >> 32) * 10 + (pl >> 32);
+    std::uint64_t lo = (ph << 32) | (pl & 0xffffffffu);
+    std::uint64_t hi = ph >> 32;
+    std::uint64_t q = 0;
+    while (hi != 0 || lo >= d) {
+        if (lo < d)
+            --hi;
+        lo -= d;
+        ++q;
+    }
+    r = lo;
+    return q;
+}
+
+}  // namespace
+
+bool fits_word(const Cells& d, std::uint64_t& v)
+{
+    if (d.size() > 20)
+        return false;
+    v = 0;
+    for (std::size_t i = d.size(); i-- > 0;) {
+        const auto c = static_cast<std::uint64_t>(d[i]);
+        if (v > (kMax64 - c) / 10)
+            return false;
+        v = v * 10 + c;
+    }
+    return true;
+}
+
+Cells cells_of(std::uint64_t v)
+{
+    Cells d;
+    do {
+        d.push_back(static_cast<std::int32_t>(v % 10));
+        v /= 10;
+    } while (v != 0);
+    return d;
+}
+
+std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
+{
+    assert(d != 0 && "a divisor of zero is refused before");
+    std::uint64_t step;
+    const std::size_t k = digits_per_step(d, step);
+    if (quotient != nullptr)
+        quotient->assign(a.size(), 0);
+    std::uint64_t r = 0;
+    std::size_t top = a.size();
+    if (k == 0) {
+        while (top-- > 0) {
+            const std::uint64_t q = step_wide(r, static_cast<std::uint64_t>(a[top]), d);
+            if (quotient != nullptr)
+                (*quotient)[top] = static_cast<std::int32_t>(q);
+        }
+    } else {
+        // The first chunk takes what is left over above the whole chunks.
+        std::size_t chunk = a.size() % k;
+        if (chunk == 0)
+            chunk = k;
+        std::uint64_t scale = 1;
+        for (std::size_t i = 0; i < chunk; ++i)
+            scale *= 10;
+        while (top > 0) {
+            const std::size_t low = top - chunk;
+            std::uint64_t c = 0;
+            for (std::size_t i = top; i-- > low;)
+                c = c * 10 + static_cast<std::uint64_t>(a[i]);
+            r = r * scale + c;  // below d 10^k <= 2^64 - 1
+            std::uint64_t q = r / d;
+            r %= d;
+            if (quotient != nullptr) {
+                for (std::size_t i = low; i < top; ++i, q /= 10)
+                    (*quotient)[i] = static_cast<std::int32_t>(q % 10);
+            }
+            top = low;
+            chunk = k;
+            scale = step;
+        }
+    }
+    if (quotient != nullptr)
+        trim(*quotient);
+    return r;
+}
+
+}  // namespace bigint_detail::division
