@@ -188,3 +188,64 @@ TEST(ShortDivision, ModuloOfLongDividendsGivesDividesRemainder)
         }
     }
 }
+
+// Remainders by divisors of 64 bits that come out exactly 0, 1 or d - 1, for
+// dividends long enough to take modulo's remainder-only paths: divisors near
+// 6 10^13 take the block sums with 16 words a block, where a weight or a
+// joined remainder left in [d, 2 d) overflows the block's sum or the join;
+// divisors near 10^15 and from 1.15 10^14 take the four chains, whose join
+// must reduce a sum equal to d to 0. Both signs; modulo and divide agree.
+TEST(ShortDivision, RemaindersOfExactMultiplesAtTheBlockAndChainEdges)
+{
+    RandomOperands rnd(7);
+    std::vector<std::string> divisors = {"60000000000000", "59999999999999", "60000000000017",
+                                         "71234567890123", "999999999999989", "1000000000000000",
+                                         "1000000000000037", "18446744073709551615"};
+    // The largest divisor of each block length L, where the block's sum
+    // comes closest to 2^64, and the smallest of the length above.
+    for (std::uint64_t l = 16; l <= 512; l *= 2) {
+        const std::uint64_t largest = 1844674407370955 / l;  // floor((2^64 - 1) / 10^4) / L
+        divisors.push_back(std::to_string(largest));
+        divisors.push_back(std::to_string(largest + 1));
+    }
+    for (const std::string& dt : divisors) {
+        const BigInt d = from_decimal(dt);
+        BigInt d_less;
+        d_less = d;
+        d_less -= from_int(1);
+        for (std::size_t n : {300, 2053, 5000}) {
+            for (const std::string& qt : {rnd.digits(n), std::string(n, '9')}) {
+                for (int rk = 0; rk < 3; ++rk) {
+                    for (bool minus : {false, true}) {
+                        BigInt r;
+                        if (rk == 2)
+                            r = d_less;
+                        else
+                            r.assign(rk);
+                        BigInt a = from_decimal(qt);
+                        a *= d;
+                        a += r;
+                        std::string want = decimal(r);
+                        if (minus) {
+                            BigInt zero;
+                            zero.assign(0);
+                            zero -= a;
+                            a = zero;
+                            want = "-" + want;
+                        }
+                        SCOPED_TRACE(decimal(a).substr(0, 20) + "... mod " + dt);
+                        BigInt m;
+                        m = a;
+                        ASSERT_TRUE(m.modulo(d));
+                        EXPECT_EQ(decimal(m), want);
+                        BigInt q, rest;
+                        q = a;
+                        ASSERT_TRUE(q.divide(d, rest));
+                        EXPECT_EQ(decimal(rest), want);
+                        EXPECT_EQ(decimal(q), (minus ? "-" : "") + qt);
+                    }
+                }
+            }
+        }
+    }
+}

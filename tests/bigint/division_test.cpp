@@ -1,6 +1,7 @@
 // The long-division paths for divisors past 64 bits (division/), each on
-// every kernel set, against the decimal long division of divide.cpp and
-// against quotients and remainders known by construction.
+// every kernel set, against the per-digit long division (division/reference.cpp) and
+// against quotients and remainders known by construction, including the cases where each path's
+// rarest correction is taken.
 #include "bigint_probe.h"
 #include "division/division.h"
 #include "isa.h"
@@ -240,5 +241,134 @@ TEST(LongDivision, NewtonEstimatesNeedFewCorrections)
         ASSERT_TRUE(q.divide(b, r));
         const std::size_t blocks = n / m + 1;
         EXPECT_LE(detail::division::newton_corrections, 8 * blocks) << n << " by " << m;
+    }
+}
+
+namespace {
+
+// a = q b + r built from its parts, |r| < |b|, the flags of a on q and r.
+BigInt composed(const BigInt& q, const BigInt& b, const BigInt& r)
+{
+    BigInt a;
+    a = q;
+    a *= b;
+    a += r;
+    return a;
+}
+
+std::string less_one(const BigInt& b)
+{
+    BigInt x;
+    x = b;
+    x -= from_int(1);
+    return decimal(x);
+}
+
+// divide and modulo of q b + r by b give q and r on way, for both signs of
+// the dividend.
+void expect_known(const std::string& qt, const BigInt& b, const std::string& rt, const Way& way)
+{
+    if (qt == "0")
+        return;  // the short case, not the path under test
+    for (bool minus : {false, true}) {
+        const BigInt q = from_decimal(with_sign(qt, minus));
+        const BigInt signed_r = from_decimal(with_sign(rt, minus));
+        const Result got = divided(composed(q, b, signed_r), b, way);
+        EXPECT_EQ(decimal(got.q), decimal(q)) << way.name;
+        EXPECT_EQ(decimal(got.r), with_sign(rt, minus)) << way.name;
+    }
+}
+
+}  // namespace
+
+// Divisors of 36 digits from 5 10^35 on fill two words of 18 digits with a
+// top word of at least half the base, so they take the two-word step with no
+// normalizing factor. A remainder that is a multiple of 10^18 leaves that
+// step's last split with a low word of exactly zero, where the reciprocal's
+// estimate of the high word may fall one short and must be corrected.
+TEST(LongDivision, TwoWordStepSplitsARemainderWithAZeroLowWord)
+{
+    RandomOperands rnd(3);
+    const Way wide{"schoolbook", true, kNever, detail::chosen_isa()};
+    for (const std::string& bt : {"5" + std::string(35, '0'), "5" + rnd.digits(35), std::string(36, '9'),
+                                  "7" + rnd.digits(35), "9" + std::string(17, '9') + std::string(18, '0')}) {
+        SCOPED_TRACE(bt);
+        const BigInt b = from_decimal(bt);
+        for (const std::string& rt : {std::string("0"), "1" + std::string(18, '0'),
+                                      "4" + std::string(35, '0'), rnd.digits(17) + std::string(18, '0')}) {
+            if (!b.greater_magnitude(from_decimal(rt), false))
+                continue;
+            for (std::size_t n : {2, 18, 19, 40, 200})
+                expect_known(rnd.digits(n), b, rt, wide);
+        }
+    }
+}
+
+// The nine-digit schoolbook's estimate never exceeds a digit and falls one
+// short whenever the window is an exact multiple of the divisor, so every
+// exact multiple ends with the remainder equal to the divisor, taken off by
+// the final correction; a remainder of the divisor less one must not be.
+TEST(LongDivision, NineDigitSchoolbookTakesOffARemainderEqualToTheDivisor)
+{
+    RandomOperands rnd(4);
+    const Way nine{"schoolbook on nine-digit words", true, kNever, detail::chosen_isa(), false};
+    for (std::size_t m : {20, 26, 27, 28, 45, 100}) {
+        const BigInt b = from_decimal(rnd.digits(m));
+        for (std::size_t n : {2, 9, 10, 60})
+            for (const std::string& rt : {std::string("0"), less_one(b)})
+                expect_known(rnd.digits(n), b, rt, nine);
+    }
+}
+
+// A quotient much shorter than the divisor is found from the top cells alone
+// (l + 2 cells of the divisor for l of the quotient) and then settled: the
+// estimate may be one too large, and the decrement of a quotient 10^l - 1
+// found as 10^l must drop its top cell; the settled remainder's additions
+// carry where a cell sum is exactly 10. Quotients of 1 to 12 cells (8 is the
+// shortest whose top cells take the long-division paths themselves) on the
+// Newton path, with words of 18 digits and of nine, against the reference
+// and against known parts.
+TEST(LongDivision, ShortQuotientsFromTheTopCells)
+{
+    RandomOperands rnd(5);
+    std::vector<Way> ways;
+    for (bool wide : {true, false})
+        ways.push_back({wide ? "newton" : "newton, nine-digit words", true,
+                        detail::division::kMinDivisorCells, detail::chosen_isa(), wide});
+    for (std::size_t m : {30, 64, 150}) {
+        const BigInt b = from_decimal(rnd.digits(m));
+        for (std::size_t l = 1; l <= 12; ++l) {
+            SCOPED_TRACE(std::to_string(l) + "-cell quotient by " + std::to_string(m) + " digits");
+            for (const std::string& qt : {std::string(l, '9'), std::string(l - 1, '9') + "8",
+                                          "1" + std::string(l - 1, '0'), rnd.digits(l)})
+                for (const std::string& rt : {std::string("0"), less_one(b)})
+                    for (const Way& way : ways)
+                        expect_known(qt, b, rt, way);
+            expect_paths_agree(from_decimal(rnd.digits(m + l - 1)), b);
+        }
+    }
+}
+
+// The reciprocal is found at half length, ceil(n / 2) + 2 cells, down to the
+// exact one below 24 cells, and corrected by one Newton step at each level;
+// a wrong half length or step leaves right results after many corrections.
+// Divisors of the lengths where the depth of that recursion changes, and of
+// one less, each with a dividend of one block and of several.
+TEST(LongDivision, NewtonReciprocalAtEveryDepthNeedsFewCorrections)
+{
+    RandomOperands rnd(6);
+    ForcedWay forced({"newton", true, detail::division::kMinDivisorCells, detail::chosen_isa()});
+    for (std::size_t m : {23, 24, 25, 26, 27, 41, 42, 43, 44, 45, 77, 78, 79, 80, 81, 150, 151, 301}) {
+        for (std::size_t n : {2 * m - 1, 7 * m + 3}) {
+            const BigInt a = from_decimal(rnd.digits(n)), b = from_decimal(rnd.digits(m));
+            BigInt q, r;
+            q = a;
+            detail::division::newton_corrections = 0;
+            ASSERT_TRUE(q.divide(b, r));
+            const std::size_t corrections = detail::division::newton_corrections;
+            EXPECT_LE(corrections, 8 * (n / m + 1)) << n << " by " << m << " digits";
+            BigInt back = composed(q, b, r);
+            EXPECT_TRUE(back == a) << n << " by " << m << " digits";
+        }
     }
 }
