@@ -1,26 +1,8 @@
-# What `cmake --install` puts under the prefix, and the Windows release zip.
+# What `cmake --install` puts under the prefix for the program, and the
+# Windows release zip; the library's component is install_library.cmake's.
 #
-# Component `library`: bigint.h, the static library and a package
-# configuration exporting bigint::bigint (find_package(bigint CONFIG)).
 # Component `program`: the factpow executable (and, on Windows, the
 # README.txt for its users). The zip made by CPack holds `program` only.
-include(CMakePackageConfigHelpers)
-
-set(BIGINT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/bigint)
-
-install(TARGETS bigint EXPORT bigintTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
-  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library)
-install(EXPORT bigintTargets NAMESPACE bigint:: DESTINATION ${BIGINT_CMAKE_DIR}
-  COMPONENT library)
-configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/bigintConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/bigintConfig.cmake INSTALL_DESTINATION ${BIGINT_CMAKE_DIR})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/bigintConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/bigintConfig.cmake
-  ${PROJECT_BINARY_DIR}/bigintConfigVersion.cmake
-  DESTINATION ${BIGINT_CMAKE_DIR} COMPONENT library)
-
 if(WIN32)
   # factpow.exe and its README side by side at the top of the zip's folder.
   install(TARGETS factpow RUNTIME DESTINATION . COMPONENT program)

@@ -5,6 +5,7 @@
 #   program  the program's build: a compiler, CMake and Ninja
 #   tests    that, and what the tests use: make (the test presets' generator),
 #            GoogleTest, GMP, Python 3, clang with its fuzzer runtime, valgrind,
+#            pkg-config (pkgconf, for the package test),
 #            and on x86 the cross stages' tools: the MinGW-w64 compiler and
 #            Wine (i386) for Windows, the AArch64 compiler and qemu-user for
 #            ARM64. (g++-aarch64-linux-gnu replaces the g++-multilib
@@ -19,7 +20,7 @@ cross=()
 case "$set_name" in
 program) ;;
 tests)
-    wanted+=(make libgtest-dev libgmp-dev python3 clang libclang-rt-14-dev valgrind)
+    wanted+=(make libgtest-dev libgmp-dev python3 clang libclang-rt-14-dev valgrind pkgconf)
     case "$(dpkg --print-architecture)" in
     amd64 | i386) cross=(g++-mingw-w64-i686 wine wine32:i386 g++-aarch64-linux-gnu qemu-user) ;;
     esac

@@ -2,8 +2,10 @@
 # Builds everything and runs every test, stage by stage; stops at the first
 # failing stage.
 #   1. unit and end-to-end tests (Release build, CTest)
-#   2. the library installed into a temporary prefix, and a project of its own
-#      (tests/package) built against it with find_package and run
+#   2. the library built by the `library` preset and installed into a temporary
+#      prefix, then a project of its own (tests/package) built against it with
+#      find_package, against the sources with add_subdirectory, and with
+#      pkg-config alone, and run
 #   3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   4. the end-to-end cases under valgrind memcheck
 #   5. each libFuzzer target for a bounded time (FACTPOW_FUZZ_SECONDS, default 45)
@@ -35,13 +37,13 @@ cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 kernel_sets release
 
-stage "the installed library used by another project"
+stage "the library used by other projects: find_package, add_subdirectory, pkg-config"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install build --prefix "$prefix/usr" --component library >/dev/null
-cmake -S tests/package -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix/usr" >/dev/null
-cmake --build "$prefix/consumer" -j "$jobs" >/dev/null
-"$prefix/consumer/bigint_consumer"
+cmake --preset library >/dev/null
+cmake --build --preset library >/dev/null
+cmake --install build-library --prefix "$prefix/usr" --component library >/dev/null
+bash tests/package/run.sh "$prefix/usr" "$jobs"
 
 stage "sanitizers: address and undefined behaviour"
 cmake --preset sanitize >/dev/null

@@ -1,7 +1,15 @@
-// Uses the installed library through its one header: a product and a division
-// in place, then the value operators, checked against values worked out by
-// hand. Exit status 0 when all hold.
-#include <bigint.h>
+// Uses the library through its one public header, by both of its names: a
+// product and a division in place, then the value operators, checked against
+// values worked out by hand. Exit status 0 when all hold; what failed goes to
+// standard error.
+#include <bigint/bigint.h>
+#include <bigint.h>  // the name the first packages installed it as
+
+// The library's private headers stay out of its users' include path.
+#if __has_include(<isa.h>) || __has_include(<tuning.h>) || __has_include(<products.h>) \
+    || __has_include(<bigint/isa.h>)
+#error "a private header of the library is visible to its users"
+#endif
 
 #include <cstdint>
 #include <iostream>
@@ -68,7 +76,5 @@ int main()
         ok = false;
     }
 
-    std::cout << (ok ? "bigint package: 1 passed, 0 failed" : "bigint package: 0 passed, 1 failed")
-              << '\n';
     return ok ? 0 : 1;
 }
