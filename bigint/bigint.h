@@ -23,6 +23,13 @@
 // operations with the same rules; their one caller error, a zero divisor of
 // / or %, stops the program with a message on standard error. Nothing throws
 // but the allocation of cells (std::bad_alloc).
+//
+// Threads: any number of threads may use the library at once, each changing
+// its own objects and all reading shared ones (the operand of any operation,
+// any const member) that no thread changes meanwhile; no call races with
+// another. What the library shares inside is synchronized: the shelf of
+// released blocks and the transforms' tables of roots are locked, the
+// hexadecimal conversions' powers are kept per thread, counters are atomic.
 #ifndef BIGINT_BIGINT_H
 #define BIGINT_BIGINT_H
 

@@ -14,6 +14,7 @@
 #include "storage/cell_block.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -71,16 +72,18 @@ struct Shelf {
 };
 
 // Set once the shelf is destroyed at exit: blocks released after that (by
-// objects destroyed later) go straight back to operator delete. A plain bool
-// with static storage, so it may be read to the very end.
-bool shelf_closed = false;
+// objects destroyed later) go straight back to operator delete. Constant
+// initialized and trivially destroyed, so it may be read to the very end;
+// atomic, as any thread still running then may read it while the exiting one
+// sets it (relaxed: a reader that sees it set only skips the shelf).
+std::atomic<bool> shelf_closed{false};
 
 Shelf::~Shelf()
 {
     for (int c = 0; c < kClasses; ++c)
         for (int i = 0; i < count[c]; ++i)
             ::operator delete(slots[c][i].block);
-    shelf_closed = true;
+    shelf_closed.store(true, std::memory_order_relaxed);
 }
 
 Shelf& shelf()
@@ -110,7 +113,7 @@ void* take_cell_block(std::size_t bytes)
     const int c = size_class(bytes);
     if (c < 0)
         return ::operator new(bytes);
-    if (!shelf_closed) {
+    if (!shelf_closed.load(std::memory_order_relaxed)) {
         Shelf& s = shelf();
         const std::lock_guard<std::mutex> hold(s.lock);
         if (s.count[c] > 0) {  // the newest, most likely still in a cache
@@ -124,7 +127,7 @@ void* take_cell_block(std::size_t bytes)
 void give_cell_block(void* block, std::size_t bytes) noexcept
 {
     const int c = size_class(bytes);
-    if (c >= 0 && !shelf_closed) {
+    if (c >= 0 && !shelf_closed.load(std::memory_order_relaxed)) {
         Shelf& s = shelf();
         const std::lock_guard<std::mutex> hold(s.lock);
         if (s.count[c] == kPerClass)

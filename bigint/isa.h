@@ -20,7 +20,9 @@ enum class Isa { scalar, avx2, avx512 };
 bool isa_available(Isa isa);
 
 // The widest available set, unless `forced_isa` names another available one
-// (tests and benchmarks run every set through the same work).
+// (tests and benchmarks run every set through the same work). As the
+// switches of tuning.h, forced_isa is written only while no other thread
+// uses the library.
 Isa chosen_isa();
 extern const Isa* forced_isa;
 

@@ -1,6 +1,9 @@
 // The library's thresholds and switches, private to it. Each is a variable so
 // that tests can force either side of it; the values are explained where they
-// are defined.
+// are defined. They are plain variables, read on every operation: tests and
+// benchmarks write them only while no other thread uses the library (before
+// starting threads or after joining them), which orders the write before
+// every read, so no synchronization is needed.
 #ifndef BIGINT_TUNING_H
 #define BIGINT_TUNING_H
 

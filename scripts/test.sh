@@ -7,13 +7,15 @@
 #      find_package, against the sources with add_subdirectory, and with
 #      pkg-config alone, and run
 #   3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
-#   4. the end-to-end cases under valgrind memcheck
-#   5. each libFuzzer target for a bounded time (FACTPOW_FUZZ_SECONDS, default 45)
-#   6. the 32-bit Windows build and its tests under Wine, then the release zip
+#   4. the concurrent tests (several threads on every kernel set, and the
+#      shelf of cell blocks) built with ThreadSanitizer
+#   5. the end-to-end cases under valgrind memcheck
+#   6. each libFuzzer target for a bounded time (FACTPOW_FUZZ_SECONDS, default 45)
+#   7. the 32-bit Windows build and its tests under Wine, then the release zip
 #      from its one-step workflow, unpacked into an empty folder and run from
 #      there, where the MinGW cross compiler and Wine are installed (setup.sh
 #      installs them on x86); skipped, and said so, elsewhere
-#   7. the 64-bit ARM Linux build and its tests under qemu-user, where the
+#   8. the 64-bit ARM Linux build and its tests under qemu-user, where the
 #      AArch64 cross compiler and qemu are installed (setup.sh installs them
 #      on x86); skipped, and said so, elsewhere
 # The builds are the presets of CMakePresets.json.
@@ -49,6 +51,22 @@ stage "sanitizers: address and undefined behaviour"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+stage "ThreadSanitizer: concurrent operations on every kernel set"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+tsan_log=build-tsan/ctest.log
+tsan_status=0
+ctest --preset tsan -j "$jobs" -V >"$tsan_log" 2>&1 || tsan_status=$?
+grep -E '^[0-9]+% tests passed|^Total Test time' "$tsan_log" || true
+grep -o 'kernel sets run concurrently:.*' "$tsan_log" || true
+total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$tsan_log")
+failed=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' "$tsan_log")
+if [ "$tsan_status" != 0 ] || [ -z "$total" ]; then
+    grep -B2 -A30 'WARNING: ThreadSanitizer\|FAILED\|Failed' "$tsan_log" | head -80 || tail -40 "$tsan_log"
+fi
+echo "tsan: $(( ${total:-0} - ${failed:-0} )) passed, ${failed:-1} failed"
+[ "$tsan_status" = 0 ] && [ -n "$total" ]
 
 stage "valgrind memcheck over the end-to-end cases"
 bash tests/e2e/run.sh build/app/factpow \
@@ -114,6 +132,6 @@ else
     skipped=$((skipped + 1))
 fi
 
-summary="stages: $((7 - skipped)) passed, 0 failed"
+summary="stages: $((8 - skipped)) passed, 0 failed"
 [ "$skipped" = 0 ] || summary="$summary, $skipped skipped"
 printf '\nall stages done in %d s\n%s\n' "$SECONDS" "$summary"

@@ -31,6 +31,7 @@
 #include "bigint.h"  // Cells
 #include "division/cells.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -113,8 +114,9 @@ void newton_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
 void settle_quotient(const Cells& a, const Cells& b, Cells& q, Cells& r);
 
 // How many times the quotient estimates of the Newton path and of short quotients were corrected by
-// one, summed over every call since the last reset (tests bound it).
-extern std::size_t newton_corrections;
+// one, summed over every call in every thread since the last reset (tests bound it). Counted
+// with relaxed atomic increments: a few per division, and no order with anything else.
+extern std::atomic<std::size_t> newton_corrections;
 
 }  // namespace bigint_detail::division
 

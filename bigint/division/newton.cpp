@@ -35,7 +35,7 @@
 
 namespace bigint_detail::division {
 
-std::size_t newton_corrections = 0;
+std::atomic<std::size_t> newton_corrections{0};
 
 namespace {
 
@@ -115,13 +115,13 @@ void settle_quotient(const Cells& a, const Cells& b, Cells& q, Cells& r)
         add_into(r, b);
         r.resize(k);  // modulo 10^k
         decrement(q);
-        ++newton_corrections;
+        newton_corrections.fetch_add(1, std::memory_order_relaxed);
     }
     trim(r);
     while (compare(r, b) >= 0) {
         subtract_from(r, b);
         increment(q);
-        ++newton_corrections;
+        newton_corrections.fetch_add(1, std::memory_order_relaxed);
     }
 }
 

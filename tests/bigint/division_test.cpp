@@ -240,7 +240,7 @@ TEST(LongDivision, NewtonEstimatesNeedFewCorrections)
         detail::division::newton_corrections = 0;
         ASSERT_TRUE(q.divide(b, r));
         const std::size_t blocks = n / m + 1;
-        EXPECT_LE(detail::division::newton_corrections, 8 * blocks) << n << " by " << m;
+        EXPECT_LE(detail::division::newton_corrections.load(), 8 * blocks) << n << " by " << m;
     }
 }
 

@@ -1,0 +1,128 @@
+// Several threads at once, each computing into its own numbers from operands
+// that all of them read: products, squares, divisions, remainders and text in
+// both bases, on every kernel set, against the same work done by one thread
+// first. The sizes, from a few digits to 10^5, reach every engine: the
+// schoolbooks, products by transform, Newton division, hexadecimal text by
+// divide and conquer (with its per-thread powers) and the shelf of large
+// blocks. Built by the tsan preset, ThreadSanitizer checks every access of
+// the run for a data race; in every build the results must agree.
+#include "bigint_probe.h"
+#include "kernel_sets.h"
+#include "random_operands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kThreads = 8;
+
+struct Operands {
+    BigInt a, b;  // a the dividend, b the divisor and the other factor
+};
+
+struct Results {
+    BigInt product, square, quotient, remainder, modulo, from_hex, from_decimal;
+    std::string hex, decimal;
+};
+
+// What one thread computes from shared, read-only operands.
+Results work(const Operands& o)
+{
+    Results r;
+    r.product = o.a;
+    r.product *= o.b;
+    r.square = o.b;
+    r.square *= r.square;
+    r.quotient = o.a;
+    r.quotient.divide(o.b, r.remainder);
+    r.modulo = o.a;
+    r.modulo.modulo(o.b);
+    r.hex = r.product.to_string(true);
+    r.decimal = r.product.to_string(false);
+    r.from_hex.parse(r.hex, true);
+    r.from_decimal.parse(r.decimal, false);
+    return r;
+}
+
+// The first difference between two results, empty when there is none.
+std::string difference(const Results& got, const Results& want)
+{
+    const struct {
+        const char* what;
+        const BigInt &got, &want;
+    } values[] = {
+        {"product", got.product, want.product},
+        {"square", got.square, want.square},
+        {"quotient", got.quotient, want.quotient},
+        {"remainder", got.remainder, want.remainder},
+        {"modulo", got.modulo, want.modulo},
+        {"hexadecimal text read back", got.from_hex, want.product},
+        {"decimal text read back", got.from_decimal, want.product},
+    };
+    for (const auto& v : values)
+        if (!(v.got == v.want))
+            return v.what;
+    if (got.hex != want.hex)
+        return "hexadecimal text";
+    if (got.decimal != want.decimal)
+        return "decimal text";
+    return "";
+}
+
+}  // namespace
+
+TEST(Threads, ConcurrentResultsMatchOneThreadsOnEveryKernelSet)
+{
+    const std::uint64_t seed = test_seed() + 21;
+    RandomOperands rnd(seed);
+    // Digits of the dividend and of the divisor: the divisor of the last two is
+    // past every set's transform and Newton thresholds (5000 and 2600 cells at
+    // most), the texts past the hexadecimal leaf of 768 digits from the third.
+    const struct {
+        std::size_t a, b;
+    } sizes[] = {{1, 1}, {30, 7}, {2000, 900}, {13000, 6000}, {100000, 40000}};
+    std::vector<Operands> operands;
+    for (const auto& s : sizes) {
+        Operands o;
+        set_decimal(o.a, rnd.signed_text(s.a));
+        set_decimal(o.b, "-" + rnd.digits(s.b));
+        operands.push_back(std::move(o));
+    }
+
+    std::string ran;
+    for (const auto isa : kKernelSets) {
+        if (!bigint_detail::isa_available(isa))
+            continue;
+        ran += std::string(" ") + isa_name(isa);
+        // Set before the threads start and restored after they are joined, as
+        // the library's switches must be.
+        const ForcedIsa forced(isa);
+        std::vector<Results> want;
+        for (const Operands& o : operands)
+            want.push_back(work(o));
+
+        // Thread t starts at case t, so that different sizes run at once.
+        std::vector<std::string> found(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (std::size_t k = 0; k < operands.size() && found[t].empty(); ++k) {
+                    const std::size_t i = (k + static_cast<std::size_t>(t)) % operands.size();
+                    const std::string d = difference(work(operands[i]), want[i]);
+                    if (!d.empty())
+                        found[t] = d + " of case " + std::to_string(i);
+                }
+            });
+        }
+        for (std::thread& th : threads)
+            th.join();
+        for (int t = 0; t < kThreads; ++t)
+            EXPECT_EQ(found[t], "") << isa_name(isa) << ", thread " << t << ", seed " << seed;
+    }
+    std::printf("kernel sets run concurrently:%s\n", ran.c_str());
+}
