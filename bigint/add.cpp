@@ -12,6 +12,7 @@
 #include "tuning.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace bigint_detail {
 bool fused_carries = true;
@@ -55,6 +56,12 @@ bool BigInt::subtract_magnitude(const BigInt& other)
     }
     if (!greater_magnitude(other, false))
         return false;
+    subtract_smaller(other);
+    return true;
+}
+
+void BigInt::subtract_smaller(const BigInt& other)
+{
     // |receiver| > |other| and both are normal, so other has no more cells.
     std::int32_t* d = digits.data();
     const std::int32_t* o = other.digits.data();
@@ -63,7 +70,7 @@ bool BigInt::subtract_magnitude(const BigInt& other)
         for (std::size_t i = 0; i < m; ++i)
             d[i] -= o[i];
         settle(m);
-        return true;
+        return;
     }
     std::uint32_t borrow = bigint_detail::cell_kernels().subtract(d, o, m, 0);
     // The receiver is the greater, so the borrow dies out below its top.
@@ -76,7 +83,6 @@ bool BigInt::subtract_magnitude(const BigInt& other)
     while (top > 1 && d[top - 1] == 0)
         --top;
     digits.resize(top);
-    return true;
 }
 
 // The receiver becomes |other| - |receiver| (|other| strictly the greater),
@@ -90,7 +96,7 @@ void BigInt::take_reversed_difference(const BigInt& other, bool flag)
     negative = flag;
 }
 
-void BigInt::operator+=(const BigInt& other)
+BigInt& BigInt::operator+=(const BigInt& other)
 {
     if (negative == other.negative)
         add_magnitude(other);  // -3 + -4 = -7
@@ -100,9 +106,10 @@ void BigInt::operator+=(const BigInt& other)
         assign(0);  // 5 + -5 = 0, flag clear
     else
         take_reversed_difference(other, other.negative);  // 3 + -7 = -4
+    return *this;
 }
 
-void BigInt::operator-=(const BigInt& other)
+BigInt& BigInt::operator-=(const BigInt& other)
 {
     if (&other == this || *this == other)
         assign(0);  // -3 - -3 = 0, flag clear
@@ -112,4 +119,35 @@ void BigInt::operator-=(const BigInt& other)
         subtract_magnitude(other);  // 7 - 3 = 4
     else
         take_reversed_difference(other, !negative);  // 3 - 7 = -4, 0 - 5 = -5
+    return *this;
+}
+
+// The cases of operator+= with b's flag taken as b_negative (a - b is a + -b),
+// the operand of the greater magnitude copied into storage sized for the sum
+// and the other one added or taken off there: one block, and the same cells
+// and flag as the in-place operation gives.
+void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
+{
+    const bool add = a.negative == b_negative;
+    const BigInt* greater = &a;
+    const BigInt* lesser = &b;
+    bool flag = a.negative;
+    if (add) {
+        if (b.digits.size() > a.digits.size())
+            std::swap(greater, lesser);
+    } else if (!a.greater_magnitude(b, false)) {
+        if (!b.greater_magnitude(a, false)) {
+            become_zero();  // 5 + -5 = 0, flag clear
+            return;
+        }
+        std::swap(greater, lesser);  // 3 + -7 = -4
+        flag = b_negative;
+    }
+    digits.reserve(greater->digits.size() + 1);
+    digits.assign(greater->digits.begin(), greater->digits.end());
+    negative = flag;
+    if (add)
+        add_magnitude(*lesser);  // no more cells than the receiver: no block of its own
+    else
+        subtract_smaller(*lesser);
 }

@@ -1,4 +1,5 @@
-// BigInt: a signed integer of unbounded size in sign-and-magnitude form.
+// BigInt: a signed integer of unbounded size in sign-and-magnitude form, with
+// the operations of a built-in integer type.
 //
 // Representation:
 //  - `negative` is the sign flag; `digits` holds one decimal digit per 32-bit
@@ -7,22 +8,23 @@
 //  - Normal form: at least one cell, every cell in 0..9, no 0 cell on top
 //    except the single cell of zero. Every operation that sets a value leaves
 //    normal form behind.
-//  - A zero may carry either sign. Nothing clears the flag of a zero
-//    magnitude: operator== tells the two zeros apart, greater_magnitude does not.
 //  - Inside an operation cells may leave 0..9 (negative after cell-by-cell
 //    subtraction, large after addition or multiplication); one normalize at
 //    the end of the operation settles every carry and borrow.
-//  - A default-constructed object is unset (no cells). It may only be
-//    destroyed, receive a value (assign, parse, operator=) or serve as the
-//    remainder of divide.
+//  - A default-constructed or moved-from object holds zero (flag clear).
 //
-// Operations work in place on the receiver; the other operand is only read
-// and may be the receiver itself unless a line below says otherwise. Caller
-// errors are answered by a false result that leaves everything unchanged.
-// The value operators at the end (a + b, a < b, ...) are built on those
-// operations with the same rules; their one caller error, a zero divisor of
-// / or %, stops the program with a message on standard error. Nothing throws
-// but the allocation of cells (std::bad_alloc).
+// Two layers share the representation:
+//  - The in-place operations (assign, parse, +=, -=, *=, divide, modulo, ==,
+//    greater_magnitude, ...) change their receiver and only read the other
+//    operand, which may be the receiver itself unless a line below says
+//    otherwise. A caller error is answered by a false result that leaves
+//    everything unchanged; they throw nothing but std::bad_alloc.
+//  - The value layer (constructors, a + b, a / b, a % b, -a, /=, %=, ++, --,
+//    abs, pow, ...) returns new values as a built-in integer does and reports
+//    misuse with an exception: std::invalid_argument for text it cannot read,
+//    std::domain_error for a zero divisor or a root of a negative value,
+//    std::range_error for a value that does not fit a 64-bit integer. The
+//    operands of a call that throws are unchanged.
 //
 // Threads: any number of threads may use the library at once, each changing
 // its own objects and all reading shared ones (the operand of any operation,
@@ -30,6 +32,19 @@
 // another. What the library shares inside is synchronized: the shelf of
 // released blocks and the transforms' tables of roots are locked, the
 // hexadecimal conversions' powers are kept per thread, counters are atomic.
+//
+// The two zeros. A zero may carry either sign. The in-place operations never
+// clear the flag of a zero magnitude on their own: "-0" parses to the negative
+// zero, (-7) *= 0 and 0 *= -7 give it, and so do divide and modulo for a
+// remainder 0 of a negative dividend. Every constructor and every operation of
+// the value layer yields a zero with the flag clear, so code that stays with
+// the value layer (and +=, -=, ++, --, which clear the flag of a zero sum of
+// values that are not the negative zero) never meets the negative zero:
+// (-6) % 3 == 0 and -BigInt(0) == 0 hold. Where it does meet it, the order is
+// total and strict: == (same flag, same cells), <=> (by value, the negative
+// zero just below the zero) and std::hash (flag and cells) agree, so the
+// negative zero is a distinct key of ordered and unordered containers alike,
+// and is_zero(), sign() and operator bool treat it as zero.
 #ifndef BIGINT_BIGINT_H
 #define BIGINT_BIGINT_H
 
@@ -42,6 +57,7 @@
 #include <iosfwd>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -196,24 +212,44 @@ private:
 };
 
 struct HexText;  // hexadecimal text by divide and conquer (hex/hex_text.h)
+struct ValueAccess;  // the value layer's number theory (number_theory.cpp)
 
 }  // namespace bigint_detail
 
 class BigInt {
 public:
     // --- Construction -------------------------------------------------------
-    BigInt() = default;               // unset: no cells
+    // Zero with the flag clear. The object can then be given a value by
+    // assign, parse or operator=, as the program's own objects are.
+    BigInt() { digits.push_back(0); }
     virtual ~BigInt() = default;
-    BigInt(const BigInt&) = delete;   // copies are made by operator= only
-    BigInt(BigInt&&) noexcept = default;  // takes the cells; the source is left unset
+    // The same cells and flag as default construction followed by operator=.
+    BigInt(const BigInt& other) : negative(other.negative), digits(other.digits) {}
+    // Takes the cells and flag; the source is left holding zero.
+    BigInt(BigInt&& other) noexcept : negative(other.negative), digits(std::move(other.digits))
+    {
+        other.become_zero();
+    }
     BigInt& operator=(const BigInt& other);  // copy of cells and flag; self is a no-op
-    // Takes the cells and flag; the source is left unset. Self is a no-op.
+    // Takes the cells and flag; the source is left holding zero. Self is a no-op.
     BigInt& operator=(BigInt&& other) noexcept;
+
+    // Any built-in integer type but bool, implicitly, as for the built-in
+    // types themselves: BigInt x = 5; a + 1; a < 5; x = -7.
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    BigInt(T v)
+    {
+        assign(v);
+    }
+    // Text in base 10 or 16: an optional "-", then one or more digits (the
+    // grammar of parse, "0x" and "+" refused). Throws std::invalid_argument for
+    // text parse refuses and for any other base. "-0" gives the zero with the
+    // flag clear.
+    explicit BigInt(std::string_view text, int base = 10);
 
     // The receiver becomes v, in normal form; every int, INT32_MIN included.
     bool assign(std::int32_t v);
-
-    // --- Values from 64-bit integers ------------------------------------------
     // As assign(int32): normal form, the flag set for a negative v, true.
     bool assign(std::int64_t v);  // INT64_MIN included
     bool assign(std::uint64_t v);
@@ -235,13 +271,23 @@ public:
 
     // --- Queries ------------------------------------------------------------
     // Same flag, same cell count, same cells (a non-normal sequence with zero
-    // cells on top is unequal to its normal form).
+    // cells on top is unequal to its normal form). So -0 == 0 is false; with
+    // an integer, a == 0 converts the 0 first.
     bool operator==(const BigInt& other) const;
     // |receiver| > |other|; when_equal when the magnitudes are equal. Zero
     // cells on top are skipped and the flags play no part.
     bool greater_magnitude(const BigInt& other, bool when_equal) const;
-    bool is_negative() const { return negative; }
+    bool is_negative() const { return negative; }  // the flag: true for -0
     bool is_even() const;  // parity of cell 0; needs at least one cell
+    bool is_zero() const { return is_zero_magnitude(); }  // either zero
+    int sign() const { return is_zero() ? 0 : negative ? -1 : 1; }  // 0 for either zero
+    explicit operator bool() const { return !is_zero(); }
+    // Whether the value lies in the range of the type; either zero does.
+    bool fits_int64() const;
+    bool fits_uint64() const;
+    // The value as the type; std::range_error when it does not fit.
+    std::int64_t to_int64() const;
+    std::uint64_t to_uint64() const;
 
     // --- Text ---------------------------------------------------------------
     // Decimal (hex false) or hexadecimal (hex true) text: an optional leading
@@ -255,91 +301,139 @@ public:
     // The text print writes, as a string.
     std::string to_string(bool hex = false) const;
 
-    // --- Addition and subtraction ---------------------------------------------
-    void operator+=(const BigInt& other);  // x += x doubles x
-    void operator-=(const BigInt& other);  // x -= x gives 0 with the flag clear
+    // --- Addition and subtraction -------------------------------------------
+    // Each returns the receiver: (a += b) += c.
+    BigInt& operator+=(const BigInt& other);  // x += x doubles x
+    BigInt& operator-=(const BigInt& other);  // x -= x gives 0 with the flag clear
     // |receiver| += |other|; the flag is untouched.
     void add_magnitude(const BigInt& other);
     // |receiver| -= |other| when |receiver| > |other|, or the receiver becomes
     // assign(0) when it equals other; false (nothing changed) otherwise.
     bool subtract_magnitude(const BigInt& other);
+    // x += 1 and x -= 1; the prefix forms return the receiver, the postfix
+    // forms the value before.
+    BigInt& operator++();
+    BigInt& operator--();
+    BigInt operator++(int);
+    BigInt operator--(int);
 
     // --- Multiplication -----------------------------------------------------
     // Exact product; x *= x squares in place. The flag is set exactly when the
-    // operands' flags differ, for a zero product too.
-    void operator*=(const BigInt& other);
+    // operands' flags differ, for a zero product too: (-7) *= 0 gives the
+    // negative zero (x = x * y gives the zero with the flag clear).
+    BigInt& operator*=(const BigInt& other);
 
     // --- Division -----------------------------------------------------------
     // Truncating division: the receiver becomes the quotient (flag clear when
     // zero, else set when the operands' flags differ) and `remainder` gets the
     // remainder with the dividend's flag, zero included. False, with nothing
-    // changed, for a zero divisor of either sign. `remainder` may be unset but
-    // must be neither the receiver nor the divisor; the divisor may be the
-    // receiver.
+    // changed, for a zero divisor of either sign. `remainder` must be neither
+    // the receiver nor the divisor; the divisor may be the receiver.
     bool divide(const BigInt& divisor, BigInt& remainder);
     // The receiver becomes the remainder of divide; false for a zero divisor.
     bool modulo(const BigInt& divisor);
+    // x = x / divisor and x = x % divisor: as divide and modulo, but a zero
+    // result has the flag clear, and a zero divisor of either sign throws
+    // std::domain_error with the receiver unchanged.
+    BigInt& operator/=(const BigInt& divisor);
+    BigInt& operator%=(const BigInt& divisor);
 
-    // By value (see the operators below): a zero of either flag is
-    // equivalent to the other zero, unlike under operator==.
-    friend std::weak_ordering operator<=>(const BigInt& a, const BigInt& b);
+    // --- Value operators ----------------------------------------------------
+    // New values, each built in its own storage; a zero result has the flag
+    // clear. Either operand may be a built-in integer (1 + a, a * 2).
+    friend BigInt operator+(const BigInt& a, const BigInt& b);
+    friend BigInt operator-(const BigInt& a, const BigInt& b);
+    friend BigInt operator*(const BigInt& a, const BigInt& b);
+    // A left operand that is a temporary is changed in place, in its storage.
+    friend BigInt operator+(BigInt&& a, const BigInt& b);
+    friend BigInt operator-(BigInt&& a, const BigInt& b);
+    // Truncating, as for the built-in types: the quotient rounds toward zero
+    // and a nonzero remainder has the dividend's sign, so a == (a / b) * b +
+    // a % b. A zero divisor of either sign throws std::domain_error.
+    friend BigInt operator/(const BigInt& a, const BigInt& b);
+    friend BigInt operator%(const BigInt& a, const BigInt& b);
+    friend BigInt operator-(const BigInt& a);  // -0 of either zero is 0
     friend BigInt operator-(BigInt&& a);
+    friend BigInt operator+(const BigInt& a) { return a; }
+    // Exchanges cells and flags, no cell copied.
+    friend void swap(BigInt& a, BigInt& b) noexcept
+    {
+        a.digits.swap(b.digits);
+        std::swap(a.negative, b.negative);
+    }
+    // Order by value, the negative zero just below the zero and the strong
+    // order of == above (see "The two zeros"); for values in normal form.
+    // a < b, a <= b, a > b and a >= b come from it.
+    friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b);
 
 private:
     friend struct std::hash<BigInt>;
 
     bool is_zero_magnitude() const;  // normal form assumed: one cell, 0
+    void become_zero() noexcept;     // zero with the flag clear
+    // The flag of a zero cleared: what the value layer returns.
+    BigInt& with_plain_zero()
+    {
+        if (negative && is_zero_magnitude())
+            negative = false;
+        return *this;
+    }
     // normalize, where the cells from `touched` up are already in 0..9 (an
     // addition or subtraction changed only the cells below).
     void settle(std::size_t touched);
     void take_reversed_difference(const BigInt& other, bool flag);
+    // |receiver| -= |other| for |receiver| > |other|; the flag is untouched.
+    void subtract_smaller(const BigInt& other);
     void parse_hex_digits(const std::string& text, std::size_t start);
     void print_hex(std::ostream& stream) const;
+    // The receiver, distinct from a and b, becomes a + b (b's flag taken as
+    // b_negative) by the cases of operator+=, in storage sized once.
+    void set_sum(const BigInt& a, const BigInt& b, bool b_negative);
+    // The receiver, distinct from a and b, becomes a * b as operator*= gives
+    // it, the accumulator being the receiver's own cells.
+    void set_product(const BigInt& a, const BigInt& b);
 
     // Tests reach the cells through this peer to build non-normal sequences.
     friend struct BigIntProbe;
     friend struct bigint_detail::HexText;
+    friend struct bigint_detail::ValueAccess;
 
-    bool negative = false;       // meaningless while unset
+    bool negative = false;
     bigint_detail::Cells digits;  // decimal digits, least significant first
 };
 
-// Decimal text of value, as print(stream, false).
+// --- Streams --------------------------------------------------------------------
+// As the standard integer output: std::dec, std::hex (lower-case digits, upper
+// case under std::uppercase) and std::oct; std::showbase ("0x", "0X", "0";
+// none for zero), std::showpos ("+" before a decimal value that is not
+// negative; hexadecimal and octal have none), the width with the fill, and std::left, std::right and
+// std::internal (the fill between the sign or base and the digits); the
+// width is reset to 0. A negative value is written as "-" and its magnitude in
+// every base. With the stream's flags as constructed and no width it writes
+// exactly what print(stream, false) writes.
 std::ostream& operator<<(std::ostream& stream, const BigInt& value);
-// One white-space-delimited token (leading white space skipped, read whole, as
-// a std::string is) parsed as decimal text. A token that parse refuses sets
-// failbit and leaves value unchanged; no token sets failbit as well.
+// As int extraction: leading white space skipped (unless std::noskipws), an
+// optional "+" or "-", then the longest run of digits of the stream's base
+// (std::dec, std::hex with an optional "0x" or "0X", std::oct; with no base
+// set, "0x" starts hexadecimal and "0" octal); the first other character is
+// left in the stream. With no digit, failbit is set and value is unchanged;
+// reaching the end sets eofbit. "-0" reads as the zero with the flag clear.
 std::istream& operator>>(std::istream& stream, BigInt& value);
 
-// --- Value operators ----------------------------------------------------------
-// Each result is a copy of the left operand changed by the in-place operation
-// under it (a left operand that is a temporary is changed in place), so flags
-// follow that operation's rules: a + (-a) and a - a give the zero with the flag
-// clear, a zero product carries the flag of the operands' signs.
-BigInt operator+(const BigInt& a, const BigInt& b);
-BigInt operator+(BigInt&& a, const BigInt& b);
-BigInt operator-(const BigInt& a, const BigInt& b);
-BigInt operator-(BigInt&& a, const BigInt& b);
-BigInt operator*(const BigInt& a, const BigInt& b);
-BigInt operator*(BigInt&& a, const BigInt& b);
-// The flag inverted, for a zero too (as a * -1 gives it): -a of the zero with
-// the flag clear is the negative zero.
-BigInt operator-(const BigInt& a);
-BigInt operator-(BigInt&& a);
-// Truncating division: divide's quotient, and its remainder (the dividend's
-// flag, zero included: -6 % 3 is the negative zero). A zero divisor of either
-// flag is a caller error that writes "BigInt: division by zero" to standard
-// error and aborts, in every build; divide and modulo answer false instead.
-BigInt operator/(const BigInt& a, const BigInt& b);
-BigInt operator/(BigInt&& a, const BigInt& b);
-BigInt operator%(const BigInt& a, const BigInt& b);
-BigInt operator%(BigInt&& a, const BigInt& b);
-// a <=> b orders by value: equivalent when the values are equal, the two zeros
-// included. a == b stays the member above (same flag and cells), so -0 == 0 is
-// false while (-0 <=> 0) == 0; a < b, a <= b, a > b, a >= b come from <=>.
+// --- Number theory --------------------------------------------------------------
+BigInt abs(const BigInt& a);  // the magnitude, flag clear
+// base^exponent by squaring (pow(x, 0) is 1, 0^0 included).
+BigInt pow(const BigInt& base, std::uint64_t exponent);
+// base^exponent mod |modulus| in 0 .. |modulus| - 1, whatever base's sign.
+// std::domain_error for a negative exponent or a zero modulus.
+BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus);
+// The greatest common divisor of |a| and |b|; gcd(0, 0) is 0.
+BigInt gcd(const BigInt& a, const BigInt& b);
+// floor(sqrt(a)); std::domain_error for a negative a (the negative zero is 0).
+BigInt sqrt(const BigInt& a);
 
-// Hash of the flag and the cells: equal under operator== gives equal hashes
-// (the two zeros are unequal there, and may hash apart). Linear in the cells.
+// Hash of the flag and the cells: values equal under == hash alike, and the
+// two zeros, unequal there, hash apart. Linear in the cells.
 namespace std {
 template <>
 struct hash<BigInt> {

@@ -45,9 +45,3 @@ void BigInt::print(std::ostream& stream, bool hex) const
         text[digits.size() - 1 - i] = static_cast<char>('0' + digits[i]);
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
-
-std::ostream& operator<<(std::ostream& stream, const BigInt& value)
-{
-    value.print(stream, false);
-    return stream;
-}

@@ -124,21 +124,32 @@ std::size_t low_zero_cells(const bigint_detail::Cells& d)
 
 }  // namespace
 
-void BigInt::operator*=(const BigInt& other)
+// The accumulator is the receiver's own cells: a value product a * b takes one
+// block, and operator*= swaps the accumulator's cells in.
+BigInt& BigInt::operator*=(const BigInt& other)
 {
-    const std::size_t n = digits.size();
-    const std::size_t m = other.digits.size();
+    BigInt accumulator;
+    accumulator.set_product(*this, other);
+    digits.swap(accumulator.digits);
+    negative = accumulator.negative;
+    return *this;
+}
+
+void BigInt::set_product(const BigInt& a, const BigInt& b)
+{
+    const std::size_t n = a.digits.size();
+    const std::size_t m = b.digits.size();
     assert(n > 0 && m > 0 && "operands need a value");
+    assert(this != &a && this != &b && "the product is an object of its own");
     // One cell more than the longest product: the top cell only ever takes
     // carries, and normalize drops it. The paths write their own cells; the
     // ones below and above them are zeroed here.
-    BigInt accumulator;
-    accumulator.digits.resize(n + m + 1);
-    accumulator.negative = negative != other.negative;
-    std::int32_t* const cells = accumulator.digits.data();
+    digits.resize(n + m + 1);
+    negative = a.negative != b.negative;
+    std::int32_t* const cells = digits.data();
 
-    const std::size_t za = low_zero_cells(digits);
-    const std::size_t zb = low_zero_cells(other.digits);
+    const std::size_t za = low_zero_cells(a.digits);
+    const std::size_t zb = low_zero_cells(b.digits);
     // Whether the cells hold digits already: then normalize has only the
     // zero cells on top to drop, and the pass that would confirm every cell
     // in 0..9 (a tenth of a 10^3-digit product) is left out.
@@ -146,20 +157,18 @@ void BigInt::operator*=(const BigInt& other)
     if (za == n || zb == m) {  // a factor is zero, and so is every column
         std::fill(cells, cells + n + m + 1, 0);
     } else {
-        const std::int32_t* a = digits.data() + za;
-        const std::int32_t* b = other.digits.data() + zb;
-        const std::size_t na = n - za, nb = m - zb;
+        const std::int32_t* x = a.digits.data() + za;
+        const std::int32_t* y = b.digits.data() + zb;
+        const std::size_t nx = n - za, ny = m - zb;
         std::int32_t* acc = cells + za + zb;
         std::fill(cells, acc, 0);
-        std::fill(acc + na + nb - 1, cells + n + m + 1, 0);
-        bigint_detail::product_cells(a, na, b, nb, acc);
-        settled = bigint_detail::product_path(na, nb)
+        std::fill(acc + nx + ny - 1, cells + n + m + 1, 0);
+        bigint_detail::product_cells(x, nx, y, ny, acc);
+        settled = bigint_detail::product_path(nx, ny)
                   != bigint_detail::ProductPath::decimal_schoolbook;
     }
     assert((!settled || std::all_of(cells, cells + n + m + 1,
                                     [](std::int32_t c) { return c >= 0 && c <= 9; }))
            && "the packed paths leave digits");
-    accumulator.settle(settled ? 0 : n + m + 1);
-    digits.swap(accumulator.digits);
-    negative = accumulator.negative;
+    settle(settled ? 0 : n + m + 1);
 }

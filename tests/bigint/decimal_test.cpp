@@ -55,11 +55,13 @@ TEST(DecimalParse, TwentyDigitsRoundTrip)
     EXPECT_EQ(decimal(x), "98765432109876543210");
 }
 
-TEST(DecimalPrint, StreamInsertionIgnoresFieldWidthAndChains)
+TEST(DecimalPrint, PrintIgnoresFieldWidthAndChains)
 {
     BigInt x;
     x.assign(-5);
     std::ostringstream out;
-    out << std::setw(8) << std::setfill('*') << x << '|';
-    EXPECT_EQ(out.str(), "-5|");
+    out << std::setw(8) << std::setfill('*');
+    x.print(out, false);
+    out << '|';
+    EXPECT_EQ(out.str(), "-5|");  // the width used up, as by operator<< without one
 }

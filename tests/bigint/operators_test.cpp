@@ -1,19 +1,24 @@
-// The value interface: each operator against the in-place operation under it
-// (same cells and flag) and, where GMP is at hand, against GMP's value, for
-// every pair of a table of operands; the flags of zero results, which GMP
-// (having one zero) cannot tell; 64-bit assignment, text, stream extraction
-// and the hash.
+// The value layer: each operator against the in-place operation under it
+// (same cells, the flag of a zero cleared) and, where GMP is at hand, against
+// GMP's value, for every pair of a table of operands; the zeros; the
+// exceptions; construction, conversion, order, hash; the streams against the
+// standard integer streams.
 #include "bigint_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <iomanip>
 #include <limits>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #if defined(FACTPOW_TEST_WITH_GMP)
 #include <gmp.h>
@@ -21,6 +26,15 @@
 #include <cstdlib>
 #include <memory>
 #endif
+
+static_assert(std::regular<BigInt>);
+static_assert(std::totally_ordered<BigInt>);
+static_assert(std::totally_ordered_with<BigInt, int>);
+static_assert(std::totally_ordered_with<BigInt, unsigned long long>);
+static_assert(std::is_nothrow_move_constructible_v<BigInt>);
+static_assert(!std::is_convertible_v<const char*, BigInt>, "text is read explicitly");
+static_assert(!std::is_convertible_v<BigInt, bool>, "operator bool is explicit");
+static_assert(!std::is_constructible_v<BigInt, bool>);
 
 namespace {
 
@@ -32,13 +46,14 @@ const char* const kOperands[] = {
     "-99999999999999999999999999999999999999", "100000000000000000000000000000000000000000001",
 };
 
-// The operation under each operator, on a copy of a.
-BigInt in_place(const BigInt& a, const BigInt& b, void (BigInt::*op)(const BigInt&))
+// The in-place operation under each operator, on a copy of a, with the flag
+// of a zero result cleared as the value layer does.
+BigInt in_place(const BigInt& a, const BigInt& b, BigInt& (BigInt::*op)(const BigInt&))
 {
     BigInt r;
     r = a;
     (r.*op)(b);
-    return r;
+    return r.is_zero() ? BigInt() : r;
 }
 
 #if defined(FACTPOW_TEST_WITH_GMP)
@@ -75,10 +90,9 @@ std::string gmp(char op, const std::string& a_text, const std::string& b_text)
 #define EXPECT_GMP(op, a, b, got) static_cast<void>(0)
 #endif
 
-bool is_zero(const BigInt& x)
-{
-    return cells(x) == std::vector<std::int32_t>{0};
-}
+// Same value and the same flag (== alone would accept any agreement of the
+// flag and cells, and this also says what differed).
+#define EXPECT_SAME(got, want) EXPECT_EQ(decimal(got), decimal(want))
 
 }  // namespace
 
@@ -88,12 +102,14 @@ TEST(Operators, SumDifferenceProductAsInPlace)
         for (const char* b_text : kOperands) {
             SCOPED_TRACE(std::string(a_text) + ", " + b_text);
             const BigInt a = from_decimal(a_text), b = from_decimal(b_text);
-            EXPECT_EQ(a + b, in_place(a, b, &BigInt::operator+=));
-            EXPECT_EQ(a - b, in_place(a, b, &BigInt::operator-=));
-            EXPECT_EQ(a * b, in_place(a, b, &BigInt::operator*=));
-            EXPECT_EQ(from_decimal(a_text) + b, a + b);  // a temporary changed in place
-            EXPECT_EQ(from_decimal(a_text) - b, a - b);
-            EXPECT_EQ(from_decimal(a_text) * b, a * b);
+            EXPECT_SAME(a + b, in_place(a, b, &BigInt::operator+=));
+            EXPECT_SAME(a - b, in_place(a, b, &BigInt::operator-=));
+            EXPECT_SAME(a * b, in_place(a, b, &BigInt::operator*=));
+            EXPECT_SAME(from_decimal(a_text) + b, a + b);  // a temporary changed in place
+            EXPECT_SAME(from_decimal(a_text) - b, a - b);
+            EXPECT_SAME(from_decimal(a_text) * b, a * b);
+            EXPECT_SAME(a + a, in_place(a, a, &BigInt::operator+=));
+            EXPECT_SAME(a * a, in_place(a, a, &BigInt::operator*=));
             EXPECT_GMP('+', a_text, b_text, a + b);
             EXPECT_GMP('-', a_text, b_text, a - b);
             EXPECT_GMP('*', a_text, b_text, a * b);
@@ -107,128 +123,327 @@ TEST(Operators, QuotientAndRemainderAsDivide)
         for (const char* b_text : kOperands) {
             SCOPED_TRACE(std::string(a_text) + ", " + b_text);
             const BigInt a = from_decimal(a_text), b = from_decimal(b_text);
-            if (is_zero(b))
+            if (b.is_zero())
                 continue;
             BigInt q, r;
             q = a;
             ASSERT_TRUE(q.divide(b, r));
-            EXPECT_EQ(a / b, q);
-            EXPECT_EQ(a % b, r);
-            EXPECT_EQ(from_decimal(a_text) / b, q);
-            EXPECT_EQ(from_decimal(a_text) % b, r);
-            EXPECT_EQ(r.is_negative(), a.is_negative());  // the dividend's flag, zero included
-            EXPECT_TRUE(((a / b) * b + a % b <=> a) == 0);
+            const BigInt plain_q = q.is_zero() ? BigInt() : q, plain_r = r.is_zero() ? BigInt() : r;
+            EXPECT_SAME(a / b, plain_q);
+            EXPECT_SAME(a % b, plain_r);
+            EXPECT_SAME(from_decimal(a_text) / b, plain_q);
+            EXPECT_SAME(from_decimal(a_text) % b, plain_r);
+            BigInt x = a;
+            EXPECT_SAME(x /= b, plain_q);
+            x = a;
+            EXPECT_SAME(x %= b, plain_r);
+            // The identity of truncating division, with either zero read as 0.
+            EXPECT_EQ((a / b) * b + a % b, a.is_zero() ? BigInt() : a);
             EXPECT_GMP('/', a_text, b_text, a / b);
             EXPECT_GMP('%', a_text, b_text, a % b);
         }
     }
 }
 
-TEST(Operators, NegationInvertsTheFlag)
+TEST(Operators, NegationInvertsTheSign)
 {
     for (const char* a_text : kOperands) {
         SCOPED_TRACE(a_text);
         const BigInt a = from_decimal(a_text);
-        BigInt minus_one, by_product;
-        minus_one.assign(-1);
-        by_product = in_place(a, minus_one, &BigInt::operator*=);
-        EXPECT_EQ(-a, by_product);
-        EXPECT_EQ(-from_decimal(a_text), by_product);
+        const BigInt minus_one(-1);
+        EXPECT_SAME(-a, in_place(a, minus_one, &BigInt::operator*=));
+        EXPECT_SAME(-from_decimal(a_text), -a);
         EXPECT_EQ(cells(-a), cells(a));
-        EXPECT_NE((-a).is_negative(), a.is_negative());
-        EXPECT_EQ(-(-a), a);
+        EXPECT_SAME(+a, a);
+        EXPECT_SAME(abs(a), a.is_negative() ? -a : a);
         EXPECT_GMP('n', a_text, "0", -a);
     }
 }
 
-// Where GMP's one zero says nothing: the flag of every zero result.
-TEST(Operators, FlagsOfZeroResults)
+// The value layer never yields the negative zero; the in-place operations
+// keep it where they always gave it.
+TEST(Operators, ZerosOfTheValueLayerHaveTheFlagClear)
 {
-    const struct {
-        BigInt value;
-        const char* text;
-    } cases[] = {
-        {from_decimal("5") + from_decimal("-5"), "0"},
-        {from_decimal("-5") + from_decimal("5"), "0"},
-        {from_decimal("-3") - from_decimal("-3"), "0"},
-        {from_decimal("-0") - from_decimal("0"), "-0"},
-        {from_decimal("0") * from_decimal("-7"), "-0"},
-        {from_decimal("-0") * from_decimal("-7"), "0"},
-        {from_decimal("-6") % from_decimal("3"), "-0"},
-        {from_decimal("6") % from_decimal("-3"), "0"},
-        {from_decimal("-6") / from_decimal("7"), "0"},
-        {from_decimal("-0") / from_decimal("7"), "0"},
-        {-from_decimal("0"), "-0"},
-        {-from_decimal("-0"), "0"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(decimal(c.value), c.text);
+    const BigInt zero = 0, minus_six = -6, minus_zero = from_decimal("-0");
+    EXPECT_TRUE((-6) % BigInt(3) == 0);
+    EXPECT_TRUE(minus_six % 3 == BigInt(0));
+    EXPECT_TRUE(-BigInt(0) == 0);
+    EXPECT_TRUE(-minus_zero == 0);
+    EXPECT_TRUE(BigInt(-5) * 0 == 0);
+    EXPECT_TRUE(0 * BigInt(-5) == 0);
+    EXPECT_TRUE(zero - zero == 0);
+    EXPECT_TRUE(minus_zero - zero == 0);
+    EXPECT_TRUE(minus_zero + minus_zero == 0);
+    EXPECT_TRUE(BigInt("-0") == 0);
+    EXPECT_TRUE(BigInt("-0", 16) == 0);
+    EXPECT_TRUE(-6 / BigInt(7) == 0);
+    EXPECT_TRUE(pow(minus_zero, 3) == 0);
+    BigInt x = -6;
+    EXPECT_TRUE((x %= 3) == 0);
+    x = -6;
+    EXPECT_TRUE((x /= 7) == 0);
+    x = -1;
+    EXPECT_TRUE(++x == 0);
+    x = 1;
+    EXPECT_TRUE(--x == 0);
+
+    // In place, as always: a zero product of a negative factor, and the
+    // remainder of a negative dividend, carry the flag.
+    x = -7;
+    x *= 0;
+    EXPECT_EQ(decimal(x), "-0");
+    EXPECT_FALSE(x == 0);
+    EXPECT_TRUE(x.is_zero() && !x && x.sign() == 0);
+    x = -6;
+    ASSERT_TRUE(x.modulo(3));
+    EXPECT_EQ(decimal(x), "-0");
 }
 
-TEST(Operators, OrderByValueWithTheZerosEquivalent)
+TEST(Operators, OrderIsTotalAndAgreesWithEqualityAndHash)
 {
+    const std::hash<BigInt> hash;
     for (const char* a_text : kOperands) {
         for (const char* b_text : kOperands) {
             SCOPED_TRACE(std::string(a_text) + ", " + b_text);
             const BigInt a = from_decimal(a_text), b = from_decimal(b_text);
-            const std::weak_ordering order = a <=> b;
-            // Against the sign of the difference, which subtraction decides.
-            const BigInt d = a - b;
-            const int want = is_zero(d) ? 0 : d.is_negative() ? -1 : 1;
-            EXPECT_EQ(order < 0 ? -1 : order > 0 ? 1 : 0, want);
+            const std::strong_ordering order = a <=> b;
+            EXPECT_EQ(order == 0, a == b);
             EXPECT_EQ(b <=> a, 0 <=> order);
-            EXPECT_EQ(a < b, want < 0);
-            EXPECT_EQ(a >= b, want >= 0);
-            EXPECT_GMP('c', a_text, b_text, from_int(want));
+            if (a == b) {
+                EXPECT_EQ(hash(a), hash(b));
+            }
+            // By value: the sign of the difference, but for the two zeros.
+            if (!(a.is_zero() && b.is_zero())) {
+                const int want = (a - b).sign();
+                EXPECT_EQ(order < 0 ? -1 : order > 0 ? 1 : 0, want);
+                EXPECT_EQ(a < b, want < 0);
+                EXPECT_EQ(a >= b, want >= 0);
+                EXPECT_GMP('c', a_text, b_text, BigInt(want));
+            }
         }
     }
-    // == keeps telling the zeros apart; <=> holds them equivalent.
-    const BigInt zero = from_decimal("0"), negative_zero = from_decimal("-0");
-    EXPECT_FALSE(zero == negative_zero);
-    EXPECT_TRUE(zero != negative_zero);
-    EXPECT_TRUE((zero <=> negative_zero) == 0);
-    EXPECT_FALSE(zero < negative_zero || negative_zero < zero);
+    const BigInt zero, minus_zero = from_decimal("-0"), minus_one = -1;
+    EXPECT_TRUE(minus_one < minus_zero && minus_zero < zero && zero < 1);
+    EXPECT_FALSE(zero == minus_zero);
+
+    // Ordered and unordered sets of the same values hold the same elements.
+    std::set<BigInt> ordered;
+    std::unordered_set<BigInt> unordered;
+    for (int i = -300; i < 300; ++i) {
+        for (const BigInt& v : {BigInt(i), BigInt(i) * 1000000007 * 1000000007, BigInt(i % 7) * -1,
+                                BigInt(-i) % 5, BigInt(i) - BigInt(i)}) {
+            ordered.insert(v);
+            unordered.insert(v);
+        }
+    }
+    ordered.insert(minus_zero);
+    unordered.insert(minus_zero);
+    EXPECT_EQ(ordered.size(), unordered.size());
+    for (const BigInt& v : ordered)
+        EXPECT_EQ(unordered.count(v), 1U) << decimal(v);
+    EXPECT_EQ(ordered.count(0), 1U);
+    EXPECT_EQ(ordered.count(minus_zero), 1U);
 }
 
-#if GTEST_HAS_DEATH_TEST
-TEST(OperatorsDeathTest, ZeroDivisorStopsTheProgram)
+TEST(Operators, DivisionByZeroThrowsAndChangesNothing)
 {
-    const BigInt a = from_decimal("12"), zero = from_decimal("0"), negative_zero = from_decimal("-0");
-    EXPECT_DEATH(static_cast<void>(a / zero), "BigInt: division by zero");
-    EXPECT_DEATH(static_cast<void>(a % negative_zero), "BigInt: division by zero");
-    EXPECT_DEATH(static_cast<void>(from_decimal("12") / negative_zero), "BigInt: division by zero");
-    EXPECT_DEATH(static_cast<void>(from_decimal("12") % zero), "BigInt: division by zero");
+    for (const char* zero_text : {"0", "-0"}) {
+        SCOPED_TRACE(zero_text);
+        const BigInt zero = from_decimal(zero_text);
+        BigInt a = 12;
+        EXPECT_THROW(static_cast<void>(a / zero), std::domain_error);
+        EXPECT_THROW(static_cast<void>(a % zero), std::domain_error);
+        EXPECT_THROW(static_cast<void>(BigInt(12) / zero), std::domain_error);
+        EXPECT_THROW(a /= zero, std::domain_error);
+        EXPECT_THROW(a %= zero, std::domain_error);
+        EXPECT_THROW(static_cast<void>(a / 0), std::domain_error);
+        EXPECT_EQ(decimal(a), "12");
+        EXPECT_EQ(decimal(zero), zero_text);
+        BigInt r = 5;
+        EXPECT_FALSE(a.divide(zero, r));
+        EXPECT_FALSE(a.modulo(zero));
+        EXPECT_EQ(decimal(a), "12");
+        EXPECT_EQ(decimal(r), "5");
+    }
+    try {
+        static_cast<void>(BigInt(1) % 0);
+        FAIL() << "no exception";
+    } catch (const std::domain_error& e) {
+        EXPECT_STREQ(e.what(), "BigInt: division by zero");
+    }
 }
-#endif
 
-TEST(Operators, AssignFromSixtyFourBits)
+TEST(Operators, ConstructionFromIntegers)
 {
-    const std::int64_t signed_cases[] = {0, 1, -1, 9, -10, INT32_MIN, static_cast<std::int64_t>(INT32_MIN) - 1,
-                                         INT32_MAX + std::int64_t{1}, INT64_MAX, INT64_MIN};
-    for (std::int64_t v : signed_cases) {
-        BigInt x;
-        EXPECT_TRUE(x.assign(v));
+    // Every built-in integer type at its limits, against its own decimal text.
+    const auto check = [](auto v) {
+        const BigInt x = v;
         EXPECT_EQ(decimal(x), std::to_string(v));
         EXPECT_EQ(cells(x), cells(from_decimal(std::to_string(v))));  // normal form
+        BigInt y;
+        y = v;
+        EXPECT_EQ(y, x);
+    };
+    const auto limits = [&](auto v) {
+        using T = decltype(v);
+        check(std::numeric_limits<T>::min());
+        check(std::numeric_limits<T>::max());
+        check(static_cast<T>(0));
+        check(static_cast<T>(7));
+    };
+    limits(static_cast<signed char>(0));
+    limits(static_cast<unsigned char>(0));
+    limits(static_cast<short>(0));
+    limits(static_cast<unsigned short>(0));
+    limits(0);
+    limits(0U);
+    limits(0L);
+    limits(0UL);
+    limits(0LL);
+    limits(0ULL);
+    check(-1);
+    check(static_cast<std::int64_t>(INT32_MIN) - 1);
+    EXPECT_EQ(decimal(BigInt('A')), "65");
+
+    // assign keeps its results.
+    BigInt z;
+    EXPECT_TRUE(z.assign(INT64_MIN));
+    EXPECT_EQ(decimal(z), "-9223372036854775808");
+    EXPECT_TRUE(z.assign(static_cast<short>(-300)));
+    EXPECT_EQ(decimal(z), "-300");
+}
+
+TEST(Operators, ConstructionFromText)
+{
+    const struct {
+        const char* text;
+        int base;
+        const char* value;
+    } good[] = {
+        {"0", 10, "0"},
+        {"-0", 10, "0"},
+        {"-000120", 10, "-120"},
+        {"18446744073709551616", 10, "18446744073709551616"},
+        {"ff", 16, "255"},
+        {"-DeadBeef", 16, "-3735928559"},
+        {"-0", 16, "0"},
+        {"10000000000000000", 16, "18446744073709551616"},
+    };
+    for (const auto& c : good) {
+        const BigInt x(c.text, c.base);
+        EXPECT_EQ(decimal(x), c.value) << c.text;
     }
-    const std::uint64_t unsigned_cases[] = {0, 10, std::uint64_t{1} << 63, UINT64_MAX};
-    for (std::uint64_t v : unsigned_cases) {
-        BigInt x;
-        EXPECT_TRUE(x.assign(v));
-        EXPECT_EQ(decimal(x), std::to_string(v));
+    EXPECT_EQ(BigInt(std::string("42")), 42);
+    for (const char* bad : {"", "-", "+5", " 5", "5 ", "1.5", "0x1F", "12a", "--1"})
+        EXPECT_THROW(BigInt{bad}, std::invalid_argument) << bad;
+    for (const char* bad : {"", "-", "0x1F", "g", "+1"})
+        EXPECT_THROW(BigInt(bad, 16), std::invalid_argument) << bad;
+    EXPECT_THROW(BigInt("10", 8), std::invalid_argument);
+    EXPECT_THROW(BigInt("10", 0), std::invalid_argument);
+}
+
+TEST(Operators, CopiesMovesAndDefaultConstruction)
+{
+    for (const char* text : kOperands) {
+        const BigInt a = from_decimal(text);
+        const BigInt copy(a);
+        BigInt assigned;
+        assigned = a;
+        EXPECT_SAME(copy, assigned);
+        EXPECT_EQ(cells(copy), cells(assigned));
+        EXPECT_TRUE(copy == a);
     }
-    // The other integer types by their signedness.
-    BigInt x;
-    x.assign(-5LL);
-    EXPECT_EQ(decimal(x), "-5");
-    x.assign(-5L);
-    EXPECT_EQ(decimal(x), "-5");
-    x.assign(4294967295U);
-    EXPECT_EQ(decimal(x), "4294967295");
-    x.assign(static_cast<short>(-300));
-    EXPECT_EQ(decimal(x), "-300");
-    x.assign(ULLONG_MAX);
-    EXPECT_EQ(decimal(x), "18446744073709551615");
+    // Default-constructed and moved-from objects hold zero and take any use.
+    BigInt fresh;
+    EXPECT_TRUE(fresh == 0);
+    EXPECT_EQ(decimal(fresh), "0");
+    BigInt a = from_decimal("123456789012345678901234567890");
+    BigInt b(std::move(a));
+    EXPECT_EQ(decimal(b), "123456789012345678901234567890");
+    EXPECT_TRUE(a == 0);  // NOLINT(bugprone-use-after-move): the documented state
+    a += 1;
+    EXPECT_EQ(a, 1);
+    BigInt c;
+    c = std::move(b);
+    EXPECT_TRUE(b == 0);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(decimal(c), "123456789012345678901234567890");
+    std::vector<BigInt> values{c, -c, 0, 1};
+    std::vector<BigInt> copies = values;
+    EXPECT_EQ(copies, values);
+    swap(values[0], values[3]);
+    EXPECT_EQ(values[0], 1);
+    EXPECT_EQ(values[3], c);
+}
+
+TEST(Operators, CompoundIncrementAndMixedIntegers)
+{
+    BigInt a = 5, b = 7, c = -20;
+    (a += b) += c;
+    EXPECT_EQ(a, -8);
+    (a *= b) -= 4;
+    EXPECT_EQ(a, -60);
+    (a /= 7) %= 5;  // -60 / 7 = -8, -8 % 5 = -3
+    EXPECT_EQ(a, -3);
+    EXPECT_EQ(a++, -3);
+    EXPECT_EQ(a, -2);
+    EXPECT_EQ(++a, -1);
+    EXPECT_EQ(a--, -1);
+    EXPECT_EQ(--a, -3);
+    BigInt nines = from_decimal(std::string(40, '9'));
+    EXPECT_EQ(decimal(++nines), "1" + std::string(40, '0'));
+    EXPECT_EQ(decimal(--nines), std::string(40, '9'));
+
+    const BigInt x = 1000;
+    EXPECT_EQ(x + 1, 1001);
+    EXPECT_EQ(1 + x, 1001);
+    EXPECT_EQ(x - 1, 999);
+    EXPECT_EQ(1 - x, -999);
+    EXPECT_EQ(2 * x, 2000);
+    EXPECT_EQ(x / 3, 333);
+    EXPECT_EQ(x % 3, 1);
+    EXPECT_EQ(7000 / x, 7);
+    EXPECT_TRUE(x < 1001 && 999 < x && x > 5 && x >= 1000 && x <= 1000U && x != 0);
+    EXPECT_TRUE(x == 1000LL && 1000 == x);
+    EXPECT_TRUE(x * x * x * x == 1000000000000LL);
+    EXPECT_TRUE(BigInt(UINT64_MAX) + 1 == BigInt("18446744073709551616"));
+    EXPECT_TRUE(static_cast<bool>(x));
+    EXPECT_FALSE(static_cast<bool>(BigInt()));
+    EXPECT_TRUE(!BigInt(0));
+}
+
+TEST(Operators, CheckedConversionToSixtyFourBits)
+{
+    const struct {
+        const char* text;
+        bool int64, uint64;
+    } cases[] = {
+        {"0", true, true},
+        {"-0", true, true},
+        {"-1", true, false},
+        {"9223372036854775807", true, true},
+        {"9223372036854775808", false, true},
+        {"-9223372036854775808", true, false},
+        {"-9223372036854775809", false, false},
+        {"18446744073709551615", false, true},
+        {"18446744073709551616", false, false},
+        {"100000000000000000000", false, false},
+        {"-18446744073709551615", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const BigInt x = from_decimal(c.text);
+        EXPECT_EQ(x.fits_int64(), c.int64);
+        EXPECT_EQ(x.fits_uint64(), c.uint64);
+        const std::string value = std::string(c.text) == "-0" ? "0" : c.text;
+        if (c.int64)
+            EXPECT_EQ(std::to_string(x.to_int64()), value);
+        else
+            EXPECT_THROW(static_cast<void>(x.to_int64()), std::range_error);
+        if (c.uint64)
+            EXPECT_EQ(std::to_string(x.to_uint64()), value);
+        else
+            EXPECT_THROW(static_cast<void>(x.to_uint64()), std::range_error);
+    }
 }
 
 TEST(Operators, ToStringInBothBases)
@@ -253,48 +468,143 @@ TEST(Operators, ToStringInBothBases)
     }
 }
 
-TEST(Operators, ExtractionOfDecimalTokens)
-{
-    std::istringstream in("  -00120\n42 7a 5");
-    BigInt x;
-    ASSERT_TRUE(in >> x);
-    EXPECT_EQ(decimal(x), "-120");
-    ASSERT_TRUE(in >> x);
-    EXPECT_EQ(decimal(x), "42");
-    EXPECT_FALSE(in >> x);  // "7a" is refused, read whole, and x kept
-    EXPECT_EQ(decimal(x), "42");
-    in.clear();
-    ASSERT_TRUE(in >> x);
-    EXPECT_EQ(decimal(x), "5");
-    EXPECT_FALSE(in >> x);  // no token left
-    EXPECT_TRUE(in.eof());
-    EXPECT_EQ(decimal(x), "5");
+namespace {
 
-    std::istringstream long_token(std::string(5000, '9') + " -0");
-    BigInt y;
-    ASSERT_TRUE(long_token >> y);
-    EXPECT_EQ(decimal(y), std::string(5000, '9'));
-    ASSERT_TRUE(long_token >> y);
-    EXPECT_EQ(decimal(y), "-0");
+// Writes v with the flags that `set` gives a fresh stream.
+template <class T, class Set>
+std::string written(const T& v, Set set)
+{
+    std::ostringstream out;
+    set(out);
+    out << v << '|';  // the width applies to v alone
+    return out.str();
 }
 
-TEST(Operators, HashAgreesWithEquality)
+}  // namespace
+
+// Every combination of base, showbase, showpos, uppercase, width and
+// adjustment against long long, for values where the standard's output is
+// the value's (hexadecimal and octal of negative ints write the two's
+// complement, ours the sign and magnitude).
+TEST(Operators, InsertionAsTheStandardIntegerOutput)
 {
-    const std::hash<BigInt> hash;
-    for (const char* text : kOperands) {
-        // The same value and flag from another text, and from a product.
-        std::string zeros = text;
-        zeros.insert(zeros[0] == '-' ? 1 : 0, "000");
-        EXPECT_EQ(hash(from_decimal(text)), hash(from_decimal(zeros))) << text;
-        EXPECT_EQ(hash(from_decimal(text)), hash(from_decimal(text) * from_decimal("1"))) << text;
+    using std::ios_base;
+    const long long values[] = {0, 1, 7, 10, 255, 4096, 3735928559LL, LLONG_MAX, -1, -255, LLONG_MIN + 1};
+    const ios_base::fmtflags bases[] = {ios_base::dec, ios_base::hex, ios_base::oct, ios_base::fmtflags{}};
+    const ios_base::fmtflags adjust[] = {ios_base::fmtflags{}, ios_base::left, ios_base::right,
+                                         ios_base::internal};
+    for (long long v : values) {
+        for (ios_base::fmtflags base : bases) {
+            if (v < 0 && (base == ios_base::hex || base == ios_base::oct))
+                continue;
+            for (int extra = 0; extra < 8; ++extra) {
+                for (ios_base::fmtflags adj : adjust) {
+                    for (int width : {0, 1, 25}) {
+                        const auto set = [&](std::ostream& out) {
+                            out.setf(base, ios_base::basefield);
+                            out.setf(adj, ios_base::adjustfield);
+                            if ((extra & 1) != 0)
+                                out << std::showbase;
+                            if ((extra & 2) != 0)
+                                out << std::showpos;
+                            if ((extra & 4) != 0)
+                                out << std::uppercase;
+                            out << std::setw(width) << std::setfill('*');
+                        };
+                        EXPECT_EQ(written(BigInt(v), set), written(v, set))
+                            << v << " flags " << extra << " width " << width;
+                    }
+                }
+            }
+        }
     }
-    // Distinct values as keys, the two zeros among them (unequal under ==).
-    std::unordered_set<BigInt> set;
-    for (int i = -500; i < 500; ++i)
-        set.insert(from_int(i));
-    set.insert(from_decimal("-0"));
-    EXPECT_EQ(set.size(), 1001U);
-    EXPECT_EQ(set.count(from_decimal("-0")), 1U);
-    EXPECT_EQ(set.count(from_decimal("499")), 1U);
-    EXPECT_EQ(set.count(from_decimal("500")), 0U);
+    // Negative values beyond the standard's: the sign, then the magnitude.
+    const BigInt big = -(pow(BigInt(16), 20) + 255);
+    const std::string zeros(18, '0');
+    EXPECT_EQ(written(big, [](std::ostream& o) { o << std::hex << std::showbase << std::showpos; }),
+              "-0x1" + zeros + "ff|");
+    EXPECT_EQ(written(big, [](std::ostream& o) { o << std::hex << std::uppercase; }),
+              "-1" + zeros + "FF|");
+    EXPECT_EQ(written(big, [](std::ostream& o) {
+                  o << std::hex << std::showbase << std::internal << std::setw(26) << std::setfill('0');
+              }),
+              "-0x001" + zeros + "ff|");
+    EXPECT_EQ(written(BigInt(-8), [](std::ostream& o) { o << std::oct << std::showbase; }), "-010|");
+    EXPECT_EQ(written(from_decimal("-0"), [](std::ostream& o) { o << std::showpos << std::setw(4); }),
+              "  -0|");
+    // Default flags write what print writes, and leave no width behind.
+    std::ostringstream out;
+    out << std::setw(0) << from_decimal("-00120") << std::setw(5) << BigInt(3) << 4;
+    EXPECT_EQ(out.str(), "-120    34");
+}
+
+namespace {
+
+struct Extracted {
+    bool ok;
+    std::string value;  // decimal text, when ok
+    std::string rest;   // what the stream still holds
+    bool eof;
+};
+
+template <class T, class Set>
+Extracted extract(const std::string& text, Set set)
+{
+    std::istringstream in(text);
+    set(in);
+    T v{};
+    in >> v;
+    Extracted e{!in.fail(), "", "", in.eof()};
+    if (e.ok) {
+        std::ostringstream out;
+        out << v;
+        e.value = out.str();
+    }
+    in.clear();
+    e.rest.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return e;
+}
+
+}  // namespace
+
+// Inputs of int size against long long extraction: the same value, the same
+// failure, the same characters left and the same end of input.
+TEST(Operators, ExtractionAsTheStandardIntegerInput)
+{
+    using std::ios_base;
+    const char* const inputs[] = {
+        "12abc", "  -00120\n42", "+5", "-0", "abc", "", "   ", "-", "+", "- 5", "0x1f", "0X1Fg",
+        "ff", "-ff ", "017", "019", "0", "00x5", "9 9", "1e5", "7\n", "0x", "0xg", "-0x10", "\t\t+42x",
+    };
+    const ios_base::fmtflags bases[] = {ios_base::dec, ios_base::hex, ios_base::oct, ios_base::fmtflags{}};
+    for (const char* input : inputs) {
+        for (ios_base::fmtflags base : bases) {
+            for (bool skip : {true, false}) {
+                const auto set = [&](std::istream& in) {
+                    in.setf(base, ios_base::basefield);
+                    if (!skip)
+                        in >> std::noskipws;
+                };
+                const Extracted ours = extract<BigInt>(input, set);
+                const Extracted want = extract<long long>(input, set);
+                SCOPED_TRACE(std::string("\"") + input + "\" base flags " + std::to_string(base)
+                             + (skip ? "" : " noskipws"));
+                EXPECT_EQ(ours.ok, want.ok);
+                EXPECT_EQ(ours.value, want.value);
+                if (ours.ok) {  // long long gives up its rest differently on a failure
+                    EXPECT_EQ(ours.rest, want.rest);
+                    EXPECT_EQ(ours.eof, want.eof);
+                }
+            }
+        }
+    }
+    // Beyond 64 bits, and a failure leaves the value.
+    std::istringstream in(std::string(5000, '9') + " -0x" + std::string(30, 'F') + "z x");
+    BigInt y = 17;
+    ASSERT_TRUE(in >> y);
+    EXPECT_EQ(decimal(y), std::string(5000, '9'));
+    ASSERT_TRUE(in >> std::hex >> y);
+    EXPECT_EQ(y, -(pow(BigInt(16), 30) - 1));
+    EXPECT_FALSE(in >> y);  // "z"
+    EXPECT_EQ(y, -(pow(BigInt(16), 30) - 1));
 }

@@ -1,0 +1,158 @@
+// Number theory on the value layer: magnitude, powers, modular powers, the
+// greatest common divisor and the integer square root. Each is made of the
+// library's products (x *= x takes the square path) and divisions, so it is
+// as fast as those paths are; none touches the cells but the square root's
+// shifts by powers of ten.
+#include "bigint.h"
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bigint_detail {
+
+struct ValueAccess {
+    // The zero with the flag clear in place of either zero.
+    static BigInt plain(BigInt&& x) { return std::move(x.with_plain_zero()); }
+    static std::size_t length(const BigInt& x) { return x.digits.size(); }
+    // floor(|x| / 10^k), for k below x's cell count.
+    static BigInt shifted_down(const BigInt& x, std::size_t k)
+    {
+        BigInt top;
+        top.digits.assign(x.digits.begin() + static_cast<std::ptrdiff_t>(k), x.digits.end());
+        return top;
+    }
+    // x 10^k in place, for x not zero.
+    static void shift_up(BigInt& x, std::size_t k)
+    {
+        const std::vector<std::int32_t> zeros(k, 0);
+        x.digits.insert(x.digits.begin(), zeros.begin(), zeros.end());
+    }
+};
+
+}  // namespace bigint_detail
+
+namespace {
+
+using bigint_detail::ValueAccess;
+
+// floor(sqrt(v)) in 64 bits: the double's root is within one of it for every
+// v below 2^64, and the two corrections settle it without an overflow.
+std::uint64_t sqrt_64(std::uint64_t v)
+{
+    auto s = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v)));
+    while (s > 0 && s > v / s)
+        --s;
+    while (s + 1 <= v / (s + 1))
+        ++s;
+    return s;
+}
+
+}  // namespace
+
+BigInt abs(const BigInt& a)
+{
+    return a.is_negative() ? -a : a;
+}
+
+// Left to right over the bits of the exponent: one square per bit and one
+// product by base per set bit, so that every product has base, often short,
+// as one factor.
+BigInt pow(const BigInt& base, std::uint64_t exponent)
+{
+    if (exponent == 0)
+        return 1;
+    BigInt result(base);
+    for (int bit = 62 - std::countl_zero(exponent); bit >= 0; --bit) {
+        result *= result;
+        if ((exponent >> bit & 1) != 0)
+            result *= base;
+    }
+    return ValueAccess::plain(std::move(result));
+}
+
+// Left to right over the exponent's hexadecimal digits (a window of four
+// bits): four squares per digit and one product by a power of the table,
+// each reduced by the division's remainder, so about 1.25 products per
+// bit rather than the 1.5 of one bit at a time.
+BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus)
+{
+    if (modulus.is_zero())
+        throw std::domain_error("BigInt: powm with a zero modulus");
+    if (exponent.sign() < 0)
+        throw std::domain_error("BigInt: powm with a negative exponent");
+    const BigInt m = abs(modulus);
+    BigInt x = base % m;
+    if (x.sign() < 0)
+        x += m;
+    BigInt one(1);
+    one %= m;  // 0 when |modulus| is 1
+    if (exponent.is_zero())
+        return one;
+    BigInt table[16];
+    table[0] = one;
+    table[1] = x;
+    for (int k = 2; k < 16; ++k) {
+        table[k] = table[k - 1] * x;
+        table[k].modulo(m);
+    }
+    const std::string hex = exponent.to_string(true);
+    BigInt result = table[hex[0] <= '9' ? hex[0] - '0' : hex[0] - 'A' + 10];
+    for (std::size_t i = 1; i < hex.size(); ++i) {
+        for (int s = 0; s < 4; ++s) {
+            result *= result;
+            result.modulo(m);
+        }
+        const int d = hex[i] <= '9' ? hex[i] - '0' : hex[i] - 'A' + 10;
+        if (d != 0) {
+            result *= table[d];
+            result.modulo(m);
+        }
+    }
+    return ValueAccess::plain(std::move(result));
+}
+
+// Euclid's algorithm on the division's remainders; once both values fit in
+// 64 bits, in machine words.
+BigInt gcd(const BigInt& a, const BigInt& b)
+{
+    BigInt x = abs(a), y = abs(b);
+    while (!y.is_zero()) {
+        if (x.fits_uint64() && y.fits_uint64())
+            return std::gcd(x.to_uint64(), y.to_uint64());
+        x.modulo(y);
+        swap(x, y);
+    }
+    return ValueAccess::plain(std::move(x));
+}
+
+// Newton's iteration from an approximation of half the precision, found the
+// same way (Zimmermann's recursive square root has the same shape): with n
+// the digits of a and t = floor(a / 10^2k), s = floor(sqrt(t)) gives
+// x0 = (s + 1) 10^k > sqrt(a) with x0 - sqrt(a) <= 10^k. One step
+// floor((x0 + floor(a / x0)) / 2) is at least floor(sqrt(a)) (the means'
+// inequality) and exceeds sqrt(a) by at most 10^2k / (2 sqrt(a)); with
+// k = floor((n - 1) / 4) - 1 that is below 1/200, so the step lands on
+// floor(sqrt(a)) or one above it, which one square decides.
+BigInt sqrt(const BigInt& a)
+{
+    if (a.sign() < 0)
+        throw std::domain_error("BigInt: square root of a negative value");
+    if (a.fits_uint64())
+        return sqrt_64(a.to_uint64());
+    const std::size_t n = ValueAccess::length(a);
+    const std::size_t k = (n - 1) / 4 - 1;  // n >= 20, so k >= 3
+    BigInt x = sqrt(ValueAccess::shifted_down(a, 2 * k));
+    ++x;
+    ValueAccess::shift_up(x, k);
+    x += a / x;
+    x /= 2;
+    if (x * x > a)
+        --x;
+    return x;
+}

@@ -1,0 +1,148 @@
+// pow, powm, gcd and sqrt against GMP on random operands (runs of 0 and 9
+// included) from 1 digit to past the division's and products' thresholds,
+// and their edges: zeros of both flags, signs, exponents 0 and 1, moduli of
+// magnitude 1, and the refused arguments.
+#include "bigint_probe.h"
+#include "random_operands.h"
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+class Mpz {
+public:
+    explicit Mpz(const BigInt& x) { mpz_init_set_str(v_, text(x).c_str(), 10); }
+    Mpz() { mpz_init(v_); }
+    ~Mpz() { mpz_clear(v_); }
+    Mpz(const Mpz&) = delete;
+    Mpz& operator=(const Mpz&) = delete;
+    mpz_ptr get() { return v_; }
+    std::string str() const
+    {
+        std::unique_ptr<char, void (*)(void*)> s(mpz_get_str(nullptr, 10, v_), std::free);
+        return s.get();
+    }
+
+private:
+    static std::string text(const BigInt& x)
+    {
+        const std::string t = decimal(x);
+        return t == "-0" ? "0" : t;
+    }
+    mpz_t v_;
+};
+
+// GMP's text of the result, and ours with the flag of a zero checked clear.
+#define EXPECT_AS_GMP(got, mpz)                                     \
+    do {                                                            \
+        const BigInt value_ = (got);                                \
+        EXPECT_EQ(decimal(value_), (mpz).str());                    \
+    } while (0)
+
+std::string signed_operand(RandomOperands& rnd, std::size_t high)
+{
+    return rnd.signed_text(rnd.length(1, high));
+}
+
+}  // namespace
+
+TEST(NumberTheory, PowerAgainstGmp)
+{
+    RandomOperands rnd(41);
+    for (int k = 0; k < 120; ++k) {
+        const BigInt base = from_decimal(signed_operand(rnd, k < 100 ? 30 : 400));
+        const std::uint64_t e = rnd.length(0, k < 100 ? 40 : 300);
+        Mpz want;
+        mpz_pow_ui(want.get(), Mpz(base).get(), e);
+        SCOPED_TRACE(decimal(base) + " ^ " + std::to_string(e));
+        EXPECT_AS_GMP(pow(base, e), want);
+    }
+    EXPECT_EQ(pow(BigInt(0), 0), 1);
+    EXPECT_EQ(pow(from_decimal("-0"), 0), 1);
+    EXPECT_EQ(decimal(pow(from_decimal("-0"), 5)), "0");
+    EXPECT_EQ(pow(BigInt(-1), UINT64_MAX), -1);
+    EXPECT_EQ(pow(BigInt(1), UINT64_MAX), 1);
+    EXPECT_EQ(pow(BigInt(2), 64), BigInt(UINT64_MAX) + 1);
+}
+
+TEST(NumberTheory, ModularPowerAgainstGmp)
+{
+    RandomOperands rnd(42);
+    for (int k = 0; k < 150; ++k) {
+        // Moduli of one word and of many (the short and the long divisions).
+        const std::size_t high = k < 100 ? 25 : 300;
+        const BigInt base = from_decimal(signed_operand(rnd, high));
+        const BigInt exponent = from_decimal(rnd.digits(rnd.length(1, k < 100 ? 40 : 12)));
+        BigInt modulus = from_decimal(signed_operand(rnd, high));
+        if (modulus.is_zero())
+            modulus = 7;
+        Mpz want, m(modulus);
+        mpz_abs(m.get(), m.get());
+        mpz_powm(want.get(), Mpz(base).get(), Mpz(exponent).get(), m.get());
+        SCOPED_TRACE(decimal(base) + " ^ " + decimal(exponent) + " mod " + decimal(modulus));
+        EXPECT_AS_GMP(powm(base, exponent, modulus), want);
+    }
+    EXPECT_EQ(powm(5, 0, 7), 1);
+    EXPECT_EQ(decimal(powm(5, 0, -1)), "0");
+    EXPECT_EQ(decimal(powm(-3, 3, 5)), "3");  // -27 = 3 mod 5, never negative
+    EXPECT_EQ(decimal(powm(from_decimal("-0"), 3, 5)), "0");
+    EXPECT_EQ(powm(2, from_decimal("-0"), 5), 1);
+    EXPECT_THROW(static_cast<void>(powm(2, -1, 5)), std::domain_error);
+    EXPECT_THROW(static_cast<void>(powm(2, 3, 0)), std::domain_error);
+    EXPECT_THROW(static_cast<void>(powm(2, 3, from_decimal("-0"))), std::domain_error);
+}
+
+TEST(NumberTheory, GcdAgainstGmp)
+{
+    RandomOperands rnd(43);
+    for (int k = 0; k < 200; ++k) {
+        const std::size_t high = k < 150 ? 40 : 600;
+        BigInt a = from_decimal(signed_operand(rnd, high));
+        BigInt b = from_decimal(signed_operand(rnd, high));
+        if (k % 4 == 0) {  // a common factor, so that the answer is not 1
+            const BigInt c = from_decimal(rnd.digits(rnd.length(1, high / 2)));
+            a *= c;
+            b *= c;
+        }
+        Mpz want;
+        mpz_gcd(want.get(), Mpz(a).get(), Mpz(b).get());
+        SCOPED_TRACE("gcd(" + decimal(a) + ", " + decimal(b) + ")");
+        EXPECT_AS_GMP(gcd(a, b), want);
+        EXPECT_AS_GMP(gcd(b, a), want);
+    }
+    EXPECT_EQ(decimal(gcd(0, 0)), "0");
+    EXPECT_EQ(decimal(gcd(from_decimal("-0"), from_decimal("-0"))), "0");
+    EXPECT_EQ(gcd(-12, 0), 12);
+    EXPECT_EQ(gcd(from_decimal("-0"), -12), 12);
+}
+
+TEST(NumberTheory, SquareRootAgainstGmp)
+{
+    RandomOperands rnd(44);
+    for (int k = 0; k < 200; ++k) {
+        const std::size_t n = k < 150 ? rnd.length(1, 60) : rnd.length(60, 3000);
+        BigInt a = from_decimal(rnd.digits(n));
+        if (k % 3 == 0) {  // squares and their neighbours, where the last correction decides
+            a *= a;
+            a += static_cast<int>(rnd.length(0, 2)) - 1;
+        }
+        Mpz want;
+        mpz_sqrt(want.get(), Mpz(a).get());
+        SCOPED_TRACE("sqrt(" + decimal(a) + ")");
+        EXPECT_AS_GMP(sqrt(a), want);
+    }
+    for (const char* v : {"0", "-0", "1", "3", "4", "18446744073709551615", "18446744073709551616",
+                          "99999999999999999999", "100000000000000000000"}) {
+        const BigInt a = from_decimal(v);
+        const BigInt s = sqrt(a);
+        EXPECT_TRUE(s * s <= abs(a) && (s + 1) * (s + 1) > abs(a)) << v;
+        EXPECT_FALSE(s.is_negative()) << v;
+    }
+    EXPECT_THROW(static_cast<void>(sqrt(BigInt(-1))), std::domain_error);
+}
