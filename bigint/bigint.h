@@ -392,6 +392,12 @@ private:
     // The receiver, distinct from a and b, becomes a * b as operator*= gives
     // it, the accumulator being the receiver's own cells.
     void set_product(const BigInt& a, const BigInt& b);
+    // divide and modulo with the dividend read only: quotient may be a, the
+    // divisor may be any of them, the remainder is an object of its own
+    // (remainder_into's may be a).
+    static bool divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotient,
+                            BigInt& remainder);
+    static bool remainder_into(const BigInt& a, const BigInt& divisor, BigInt& remainder);
 
     // Tests reach the cells through this peer to build non-normal sequences.
     friend struct BigIntProbe;

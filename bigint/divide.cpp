@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -26,46 +27,61 @@ bool short_divisor(const bigint_detail::Cells& d, std::uint64_t& v)
 
 bool BigInt::divide(const BigInt& divisor, BigInt& remainder)
 {
-    assert(&remainder != this && &remainder != &divisor
+    return divide_into(*this, divisor, *this, remainder);
+}
+
+bool BigInt::modulo(const BigInt& divisor)
+{
+    return remainder_into(*this, divisor, *this);
+}
+
+// The quotient's and the remainder's cells are made in locals and swapped
+// into their objects last, so that a value quotient a / b keeps the block
+// its cells were made in and the dividend is read to the end.
+bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotient, BigInt& remainder)
+{
+    assert(&remainder != &a && &remainder != &divisor && &remainder != &quotient
            && "the remainder must be an object of its own");
     // A zero of either sign is refused: a negative zero would otherwise make
     // every digit 9.
     if (divisor.is_zero_magnitude())
         return false;
-    if (divisor.greater_magnitude(*this, false)) {  // |a| < |b|: quotient 0
-        remainder = *this;
-        assign(0);
+    if (divisor.greater_magnitude(a, false)) {  // |a| < |b|: quotient 0
+        remainder = a;
+        quotient.assign(0);
         return true;
     }
     // |a| >= |b| > 0, so the quotient is not zero. Into locals first: the
-    // divisor may be the receiver.
-    const bool quotient_negative = negative != divisor.negative;
+    // divisor may be the dividend or the quotient.
+    const bool quotient_negative = a.negative != divisor.negative;
+    const bool remainder_negative = a.negative;
     bigint_detail::Cells q, r;
     std::uint64_t d;
     if (short_divisor(divisor.digits, d))
-        r = division::cells_of(division::short_divide(digits, d, &q));
+        r = division::cells_of(division::short_divide(a.digits, d, &q));
     else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells)
-        division::divide_magnitudes(digits, divisor.digits, q, r);
+        division::divide_magnitudes(a.digits, divisor.digits, q, r);
     else
-        division::reference_divide(digits, divisor.digits, q, r);
+        division::reference_divide(a.digits, divisor.digits, q, r);
     remainder.digits.swap(r);
-    remainder.negative = negative;
-    digits.swap(q);
-    negative = quotient_negative;
+    remainder.negative = remainder_negative;
+    quotient.digits.swap(q);
+    quotient.negative = quotient_negative;
     return true;
 }
 
-bool BigInt::modulo(const BigInt& divisor)
+bool BigInt::remainder_into(const BigInt& a, const BigInt& divisor, BigInt& remainder)
 {
     std::uint64_t d;
     if (!divisor.is_zero_magnitude() && short_divisor(divisor.digits, d)) {
         // The remainder alone, without forming the quotient's cells.
-        digits = division::cells_of(division::short_remainder(digits, d));
-        return true;  // the flag stays the dividend's
+        remainder.digits = division::cells_of(division::short_remainder(a.digits, d));
+        remainder.negative = a.negative;
+        return true;
     }
-    BigInt r;
-    if (!divide(divisor, r))
+    BigInt q, r;
+    if (!divide_into(a, divisor, q, r))
         return false;
-    *this = r;
+    remainder = std::move(r);
     return true;
 }

@@ -205,20 +205,18 @@ BigInt operator*(const BigInt& a, const BigInt& b)
 
 BigInt operator/(const BigInt& a, const BigInt& b)
 {
-    if (b.is_zero_magnitude())
+    BigInt quotient, remainder;
+    if (!BigInt::divide_into(a, b, quotient, remainder))
         division_by_zero();
-    BigInt quotient(a);
-    quotient /= b;
-    return quotient;
+    return std::move(quotient.with_plain_zero());
 }
 
 BigInt operator%(const BigInt& a, const BigInt& b)
 {
-    if (b.is_zero_magnitude())
+    BigInt remainder;
+    if (!BigInt::remainder_into(a, b, remainder))
         division_by_zero();
-    BigInt remainder(a);
-    remainder %= b;
-    return remainder;
+    return std::move(remainder.with_plain_zero());
 }
 
 BigInt operator-(BigInt&& a)
