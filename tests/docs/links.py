@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Checks that every relative link in ROOT/README.md and ROOT/docs/*.md resolves.
+"""Checks that every relative link in ROOT/README.md and ROOT/docs/*.md resolves,
+and that the README's layout tree is true of the tree.
 
 A link [text](target) resolves when target, taken from the linking file's
 folder, names an existing file or folder, and its #anchor, if any, names a
 heading of the Markdown file it points to (GitHub's rule: lower case, spaces
 to hyphens, punctuation dropped, repeats numbered -1, -2, ...). Links to
 other schemes (http:, mailto: ...) are not followed. Code blocks and code
-spans hold no links. Prints each broken link and a summary; exit status 1
-when any link is broken.
+spans hold no links.
+
+The layout tree is the indented block under the README's "## Layout": every
+name in it (a folder ending in "/", or a file) must exist where its
+indentation puts it, and every folder and source file at the top of bigint/
+must be named there. Prints each fault and a summary; exit status 1 when
+there is any.
 
 Usage: links.py ROOT
 """
@@ -76,6 +82,45 @@ def anchors(path, cache={}):
     return cache[path]
 
 
+def layout_faults(root):
+    """The faults of the README's layout tree; none when it has no such section."""
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    if "\n## Layout\n" not in text:
+        return []
+    block = text.split("\n## Layout\n", 1)[1].split("\n## ", 1)[0]
+    faults = []
+    named = {}  # folder relative to root -> names listed inside it
+    parents = []  # (indent, folder) of the enclosing folders
+    for line in block.split("\n"):
+        if not line.startswith("    ") or not line.strip():
+            continue
+        indent = len(line) - len(line.lstrip(" "))
+        while parents and parents[-1][0] >= indent:
+            parents.pop()
+        where = parents[-1][1] if parents else ""
+        # Names come first, two or more spaces before the description; a line
+        # of description alone (deeper than any name) names nothing.
+        names = re.split(r"\s{2,}", line.strip())[0].split(" ")
+        if not all(re.fullmatch(r"[\w.+-]+/?", n) for n in names):
+            continue
+        for n in names:
+            path = os.path.join(where, n.rstrip("/"))
+            if not os.path.exists(os.path.join(root, path)):
+                faults.append(f"README.md layout: {path} does not exist")
+            named.setdefault(where, set()).add(n.rstrip("/"))
+            if n.endswith("/") and len(names) == 1:
+                parents.append((indent, path))
+    top = os.path.join(root, "bigint")
+    if os.path.isdir(top):
+        for n in sorted(os.listdir(top)):
+            full = os.path.join(top, n)
+            shown = os.path.isdir(full) or n.endswith((".h", ".cpp", ".inc"))
+            if shown and n not in named.get("bigint", set()):
+                faults.append(f"README.md layout: bigint/{n} is not named")
+    return faults
+
+
 def check(root):
     files = [os.path.join(root, "README.md")]
     docs = os.path.join(root, "docs")
@@ -99,8 +144,11 @@ def check(root):
                     print(f"{os.path.relpath(path, root)}:{number}: {target}: {problem}")
                 else:
                     resolved += 1
-    print(f"links: {resolved} resolved, {broken} broken")
-    return broken == 0
+    faults = layout_faults(root)
+    for fault in faults:
+        print(fault)
+    print(f"links: {resolved} resolved, {broken} broken; layout: {len(faults)} faults")
+    return broken == 0 and not faults
 
 
 if __name__ == "__main__":
