@@ -35,9 +35,9 @@ bool BigInt::modulo(const BigInt& divisor)
     return remainder_into(*this, divisor, *this);
 }
 
-// The quotient's and the remainder's cells are made in locals and swapped
-// into their objects last, so that a value quotient a / b keeps the block
-// its cells were made in and the dividend is read to the end.
+// The quotient's cells are written into the quotient's object (a block of
+// its own for a value quotient a / b, the receiver's for divide), the
+// remainder's made in a local and swapped in.
 bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotient, BigInt& remainder)
 {
     assert(&remainder != &a && &remainder != &divisor && &remainder != &quotient
@@ -51,21 +51,26 @@ bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotien
         quotient.assign(0);
         return true;
     }
-    // |a| >= |b| > 0, so the quotient is not zero. Into locals first: the
-    // divisor may be the dividend or the quotient.
+    // |a| >= |b| > 0, so the quotient is not zero. The short and packed paths
+    // write the quotient straight into its object's cells, over the
+    // dividend's or the divisor's when it is one of them (they read those
+    // first), so a large quotient takes no new block; the flags are taken
+    // before, and the remainder goes to a local first.
     const bool quotient_negative = a.negative != divisor.negative;
     const bool remainder_negative = a.negative;
-    bigint_detail::Cells q, r;
+    bigint_detail::Cells r;
     std::uint64_t d;
-    if (short_divisor(divisor.digits, d))
-        r = division::cells_of(division::short_divide(a.digits, d, &q));
-    else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells)
-        division::divide_magnitudes(a.digits, divisor.digits, q, r);
-    else
+    if (short_divisor(divisor.digits, d)) {
+        r = division::cells_of(division::short_divide(a.digits, d, &quotient.digits));
+    } else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells) {
+        division::divide_magnitudes(a.digits, divisor.digits, quotient.digits, r);
+    } else {
+        bigint_detail::Cells q;
         division::reference_divide(a.digits, divisor.digits, q, r);
+        quotient.digits.swap(q);
+    }
     remainder.digits.swap(r);
     remainder.negative = remainder_negative;
-    quotient.digits.swap(q);
     quotient.negative = quotient_negative;
     return true;
 }

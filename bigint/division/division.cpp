@@ -85,11 +85,17 @@ void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r)
     // a / b 10^(1 - l - 2) < 0.1, and a' / b' by less than one more).
     // Quotients shorter than that take the schoolbook, at l m cost.
     const std::size_t l = n - m + 1;
+    if (l + 2 < m && l + 2 < kMinDivisorCells) {
+        schoolbook_divide(a, b, q, r);
+        return;
+    }
+    if (&q == &a || &q == &b) {  // the paths below read a and b after writing q
+        Cells local;
+        divide_magnitudes(a, b, local, r);
+        q.swap(local);
+        return;
+    }
     if (l + 2 < m) {
-        if (l + 2 < kMinDivisorCells) {
-            schoolbook_divide(a, b, q, r);
-            return;
-        }
         const std::size_t t = m - l - 2;
         Cells rest;
         divide_magnitudes(cells_from(a, t), cells_from(b, t), q, rest);

@@ -67,7 +67,8 @@ constexpr std::size_t digits_per_step(std::uint64_t d)
 }
 
 // The remainder of a by d > 0; the quotient's cells go to *quotient unless
-// it is null.
+// it is null. The quotient may be a itself: each cell is read before the
+// quotient's cell in its place is written.
 std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
 
 // The remainder of a by d > 0 alone, by the cheapest of short_divide, the
@@ -97,9 +98,13 @@ Path division_path(std::size_t n, std::size_t m);
 
 // By the chosen path; a quotient much shorter than the divisor is found from
 // the operands' top cells alone, then settled against the whole divisor.
+// q may be a or b (the receiver's cells, which then hold the quotient with
+// no new block): the schoolbooks read both whole before writing q, the other
+// paths work into a local.
 void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r);
 
-// Algorithm D on the words the build and wide_division_words choose.
+// Algorithm D on the words the build and wide_division_words choose; q may
+// be a or b, which are read into words before q is written.
 void schoolbook_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
 // Algorithm D on words of nine digits (schoolbook.cpp).
 void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);

@@ -74,7 +74,7 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
     assert(d != 0 && "a divisor of zero is refused before");
     std::uint64_t step;
     const std::size_t k = digits_per_step(d, step);
-    if (quotient != nullptr)
+    if (quotient != nullptr && quotient != &a)
         quotient->assign(a.size(), 0);
     std::uint64_t r = 0;
     std::size_t top = a.size();
@@ -97,7 +97,8 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
             std::uint64_t c = 0;
             for (std::size_t i = top; i-- > low;)
                 c = c * 10 + static_cast<std::uint64_t>(a[i]);
-            r = r * scale + c;  // below d 10^k <= 2^64 - 1
+            r = r * scale + c;  // below d 10^k <= 2^64 - 1; cells [low, top) are read
+            // before the quotient's same cells are written, so a may be the quotient
             std::uint64_t q = r / d;
             r %= d;
             if (quotient != nullptr) {
