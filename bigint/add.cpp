@@ -7,19 +7,48 @@
 // the method the fused pass is checked against. Both give the same cells.
 // The signed layer picks a magnitude operation by the sign case and the
 // order of the magnitudes, then settles the flag.
+//
+// Operands of at most 19 cells (below 10^19 < 2^64) take a shorter way at
+// both layers: each is read once into a machine word, the sum or difference
+// is formed there, and its digits are written back once (storage/word_cells.h).
+// A sum that would pass 2^64 takes the cells' way.
 #include "bigint.h"
 #include "cells/kernels.h"
+#include "storage/word_cells.h"
 #include "tuning.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace bigint_detail {
 bool fused_carries = true;
+bool machine_words = true;
 }  // namespace bigint_detail
+
+namespace {
+
+using bigint_detail::kWordCells;
+using bigint_detail::set_word;
+
+// Both magnitudes as machine words, where the machine-word paths are on and
+// both fit.
+bool words_of(const bigint_detail::Cells& a, const bigint_detail::Cells& b, std::uint64_t& va,
+              std::uint64_t& vb)
+{
+    return bigint_detail::machine_words && bigint_detail::word_of(a, kWordCells, va)
+           && bigint_detail::word_of(b, kWordCells, vb);
+}
+
+}  // namespace
 
 void BigInt::add_magnitude(const BigInt& other)
 {
+    std::uint64_t a, b;
+    if (words_of(digits, other.digits, a, b) && a + b >= a) {
+        set_word(digits, a + b);
+        return;
+    }
     const std::size_t n = digits.size();
     const std::size_t m = other.digits.size();
     if (m > n)  // other may be *this only when m == n, so its cells stay put
@@ -50,6 +79,17 @@ void BigInt::add_magnitude(const BigInt& other)
 
 bool BigInt::subtract_magnitude(const BigInt& other)
 {
+    std::uint64_t a, b;
+    if (words_of(digits, other.digits, a, b)) {
+        if (a == b && negative == other.negative) {  // *this == other
+            assign(0);
+            return true;
+        }
+        if (a <= b)
+            return false;
+        set_word(digits, a - b);
+        return true;
+    }
     if (*this == other) {
         assign(0);
         return true;
@@ -98,6 +138,24 @@ void BigInt::take_reversed_difference(const BigInt& other, bool flag)
 
 BigInt& BigInt::operator+=(const BigInt& other)
 {
+    std::uint64_t a, b;
+    if (words_of(digits, other.digits, a, b)) {  // the cases below, on words
+        if (negative != other.negative) {
+            if (a > b)
+                set_word(digits, a - b);
+            else if (a == b)
+                assign(0);
+            else {
+                set_word(digits, b - a);
+                negative = other.negative;
+            }
+            return *this;
+        }
+        if (a + b >= a) {
+            set_word(digits, a + b);
+            return *this;
+        }
+    }
     if (negative == other.negative)
         add_magnitude(other);  // -3 + -4 = -7
     else if (greater_magnitude(other, false))
@@ -111,6 +169,24 @@ BigInt& BigInt::operator+=(const BigInt& other)
 
 BigInt& BigInt::operator-=(const BigInt& other)
 {
+    std::uint64_t a, b;
+    if (words_of(digits, other.digits, a, b)) {  // the cases below, on words
+        if (negative == other.negative) {
+            if (a == b)
+                assign(0);  // other is the receiver, or equal to it
+            else if (a > b)
+                set_word(digits, a - b);
+            else {
+                set_word(digits, b - a);
+                negative = !negative;
+            }
+            return *this;
+        }
+        if (a + b >= a) {
+            set_word(digits, a + b);
+            return *this;
+        }
+    }
     if (&other == this || *this == other)
         assign(0);  // -3 - -3 = 0, flag clear
     else if (negative != other.negative)
@@ -128,6 +204,23 @@ BigInt& BigInt::operator-=(const BigInt& other)
 // and flag as the in-place operation gives.
 void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
 {
+    std::uint64_t x, y;
+    if (words_of(a.digits, b.digits, x, y)) {  // the cases below, on words
+        if (a.negative != b_negative) {
+            if (x == y) {
+                become_zero();
+                return;
+            }
+            set_word(digits, x > y ? x - y : y - x);
+            negative = x > y ? a.negative : b_negative;
+            return;
+        }
+        if (x + y >= x) {
+            set_word(digits, x + y);
+            negative = a.negative;
+            return;
+        }
+    }
     const bool add = a.negative == b_negative;
     const BigInt* greater = &a;
     const BigInt* lesser = &b;

@@ -53,6 +53,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iosfwd>
 #include <iterator>
@@ -199,9 +200,26 @@ private:
     // Storage for exactly n > capacity() cells, the cells kept.
     void reallocate(std::size_t n);
     void release() noexcept;  // gives the block back; heap storage only
-    // The cells and storage of other, which is left empty (inline cells are
-    // copied, the receiver keeping its storage).
-    void take(Cells& other) noexcept;
+    // The cells and storage of other, which is left empty. Inline cells are
+    // copied into the receiver's storage (at least kInlineCells long), eight
+    // at a time: the cells past the last one copied are inline cells too.
+    void take(Cells& other) noexcept
+    {
+        if (other.is_inline()) {
+            for (std::size_t i = 0; i < other.size_; i += 8)
+                std::memcpy(data_ + i, other.local_ + i, 8 * sizeof(std::int32_t));
+            size_ = other.size_;
+        } else {
+            if (!is_inline())
+                release();
+            data_ = other.data_;
+            size_ = other.size_;
+            capacity_ = other.capacity_;
+            other.data_ = other.local_;
+            other.capacity_ = kInlineCells;
+        }
+        other.size_ = 0;
+    }
     // Makes room for k cells at i, moving the cells from i up.
     void open(std::size_t i, std::size_t k);
 
@@ -209,6 +227,7 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = kInlineCells;
     std::int32_t local_[kInlineCells];
+    static_assert(kInlineCells % 8 == 0, "inline cells are moved eight at a time");
 };
 
 struct HexText;  // hexadecimal text by divide and conquer (hex/hex_text.h)
@@ -369,7 +388,12 @@ public:
 private:
     friend struct std::hash<BigInt>;
 
-    bool is_zero_magnitude() const;  // normal form assumed: one cell, 0
+    // Normal form assumed: one cell, 0.
+    bool is_zero_magnitude() const { return digits.size() == 1 && digits[0] == 0; }
+    // -1, 0 or 1 as |receiver| is below, equal to or above |other|, in one
+    // scan from the top that stops at the first differing cell; zero cells on
+    // top are skipped, as greater_magnitude skips them.
+    int compare_magnitude(const BigInt& other) const;
     void become_zero() noexcept;     // zero with the flag clear
     // The flag of a zero cleared: what the value layer returns.
     BigInt& with_plain_zero()

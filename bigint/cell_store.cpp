@@ -18,7 +18,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -161,25 +160,6 @@ void Cells::reallocate(std::size_t n)
 void Cells::release() noexcept
 {
     give_cell_block(data_, capacity_ * sizeof(std::int32_t));
-}
-
-void Cells::take(Cells& other) noexcept
-{
-    if (other.is_inline()) {
-        // The whole inline array, a copy of fixed length the compiler unrolls;
-        // the receiver's storage holds at least that many cells.
-        std::memcpy(data_, other.local_, sizeof other.local_);
-        size_ = other.size_;
-    } else {
-        if (!is_inline())
-            release();
-        data_ = other.data_;
-        size_ = other.size_;
-        capacity_ = other.capacity_;
-        other.data_ = other.local_;
-        other.capacity_ = kInlineCells;
-    }
-    other.size_ = 0;
 }
 
 void Cells::open(std::size_t i, std::size_t k)

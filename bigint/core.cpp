@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 BigInt& BigInt::operator=(const BigInt& other)
 {
@@ -228,13 +229,15 @@ void BigInt::settle(std::size_t touched)
         digits.pop_back();
 }
 
+// Equal cells are equal bytes.
 bool BigInt::operator==(const BigInt& other) const
 {
     if (negative != other.negative || digits.size() != other.digits.size())
         return false;
     return &other == this
-           || bigint_detail::cell_kernels().highest_difference(
-                  digits.data(), other.digits.data(), digits.size()) == 0;
+           || std::memcmp(digits.data(), other.digits.data(),
+                          digits.size() * sizeof(std::int32_t))
+                  == 0;
 }
 
 namespace {
@@ -248,28 +251,42 @@ std::size_t effective_length(const bigint_detail::Cells& d)
     return n;
 }
 
+// Below this many cells the scan for the highest difference is a plain loop
+// from the top: the kernel's dispatch costs more than it saves.
+constexpr std::size_t kKernelScanCells = 32;
+
 }  // namespace
 
-// Equal lengths are decided by the highest cell that differs, found by a scan
-// from the top over many cells a step.
-bool BigInt::greater_magnitude(const BigInt& other, bool when_equal) const
+// Operands of different lengths are ordered by their lengths alone; equal
+// lengths by the highest cell that differs, most often the top one.
+int BigInt::compare_magnitude(const BigInt& other) const
 {
     const std::size_t n = effective_length(digits);
     const std::size_t m = effective_length(other.digits);
     if (n != m)
-        return n > m;
-    const std::size_t i =
-        bigint_detail::cell_kernels().highest_difference(digits.data(), other.digits.data(), n);
-    return i == 0 ? when_equal : digits[i - 1] > other.digits[i - 1];
+        return n > m ? 1 : -1;
+    const std::int32_t* a = digits.data();
+    const std::int32_t* b = other.digits.data();
+    std::size_t i = n;
+    if (n < kKernelScanCells) {
+        while (i > 0 && a[i - 1] == b[i - 1])
+            --i;
+    } else if (a[n - 1] == b[n - 1]) {
+        i = bigint_detail::cell_kernels().highest_difference(a, b, n - 1);
+    }
+    if (i == 0)
+        return 0;
+    return a[i - 1] > b[i - 1] ? 1 : -1;
+}
+
+bool BigInt::greater_magnitude(const BigInt& other, bool when_equal) const
+{
+    const int c = compare_magnitude(other);
+    return c == 0 ? when_equal : c > 0;
 }
 
 bool BigInt::is_even() const
 {
     assert(!digits.empty() && "is_even needs at least one cell");
     return digits[0] % 2 == 0;
-}
-
-bool BigInt::is_zero_magnitude() const
-{
-    return digits.size() == 1 && digits[0] == 0;
 }

@@ -11,6 +11,9 @@
 // product's digits, which the closing normalize finds settled. Zero cells at
 // the bottom of either operand contribute nothing and are left out.
 #include "bigint.h"
+#include "digits/pack.h"
+#include "digits/put.h"
+#include "digits/tens.h"
 #include "isa.h"
 #include "products.h"
 #include "transform/ntt.h"
@@ -114,6 +117,62 @@ void product_cells(const std::int32_t* a, std::size_t n, const std::int32_t* b, 
 
 namespace {
 
+// The schoolbook on words of eight digits for operands of at most
+// kSmallWords words: a column takes at most kSmallWords products below
+// 10^16 and a carry below 10^9, far inside 64 bits.
+constexpr std::size_t kSmallWords = 6;
+constexpr std::size_t kSmallCells = 8 * kSmallWords;
+
+// Writes the product of the words x[0, wa) and y[0, wb) (wa, wb <=
+// kSmallWords) as 8 (wa + wb) cells from out, zeros on top included: column
+// by column, each column's sum and the carry into it reduced at once.
+void small_product(const std::uint32_t* x, std::size_t wa, const std::uint32_t* y,
+                   std::size_t wb, std::int32_t* out)
+{
+    using Base = bigint_detail::Decimal<8>;
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k < wa + wb; ++k) {
+        std::uint64_t t = carry;
+        const std::size_t from = k >= wa ? k - wa + 1 : 0, to = k < wb ? k + 1 : wb;
+        for (std::size_t i = from; i < to; ++i)
+            t += std::uint64_t{x[k - i]} * y[i];
+        carry = Base::divide(t);
+        bigint_detail::put_eight_digits(out + 8 * k, static_cast<std::uint32_t>(t - carry * Base::base));
+    }
+    assert(carry == 0 && "the product has at most n + m digits");
+}
+
+// out becomes a b when both have at most kSmallCells cells (and the
+// machine-word paths are on); false, with nothing changed, otherwise. Once in
+// words the operands' cells are free to be overwritten, so out may be either
+// of them: the product goes straight into out's storage where it fits.
+bool small_product_into(bigint_detail::Cells& out, const bigint_detail::Cells& a,
+                        const bigint_detail::Cells& b)
+{
+    const std::size_t n = a.size(), m = b.size();
+    if (!bigint_detail::machine_words || n > kSmallCells || m > kSmallCells)
+        return false;
+    const std::size_t wa = (n + 7) / 8, wb = (m + 7) / 8, written = 8 * (wa + wb);
+    std::uint32_t x[kSmallWords], y[kSmallWords];
+    bigint_detail::pack_words<8>(a.data(), n, x);
+    bigint_detail::pack_words<8>(b.data(), m, y);
+    std::int32_t spare[2 * kSmallCells];
+    std::int32_t* cells = spare;
+    if (written <= out.capacity()) {
+        out.resize(written);
+        cells = out.data();
+    }
+    small_product(x, wa, y, wb, cells);
+    std::size_t top = n + m;
+    while (top > 1 && cells[top - 1] == 0)
+        --top;
+    if (cells == spare)
+        out.assign(spare, spare + top);
+    else
+        out.resize(top);
+    return true;
+}
+
 std::size_t low_zero_cells(const bigint_detail::Cells& d)
 {
     std::size_t z = 0;
@@ -128,6 +187,10 @@ std::size_t low_zero_cells(const bigint_detail::Cells& d)
 // block, and operator*= swaps the accumulator's cells in.
 BigInt& BigInt::operator*=(const BigInt& other)
 {
+    if (small_product_into(digits, digits, other.digits)) {
+        negative = negative != other.negative;
+        return *this;
+    }
     BigInt accumulator;
     accumulator.set_product(*this, other);
     digits.swap(accumulator.digits);
@@ -141,6 +204,10 @@ void BigInt::set_product(const BigInt& a, const BigInt& b)
     const std::size_t m = b.digits.size();
     assert(n > 0 && m > 0 && "operands need a value");
     assert(this != &a && this != &b && "the product is an object of its own");
+    if (small_product_into(digits, a.digits, b.digits)) {
+        negative = a.negative != b.negative;
+        return;
+    }
     // One cell more than the longest product: the top cell only ever takes
     // carries, and normalize drops it. The paths write their own cells; the
     // ones below and above them are zeroed here.

@@ -240,12 +240,8 @@ std::strong_ordering operator<=>(const BigInt& a, const BigInt& b)
     // greater, and equal lengths are decided by the highest differing cell.
     if (a.negative != b.negative)
         return a.negative ? std::strong_ordering::less : std::strong_ordering::greater;
-    std::strong_ordering by_magnitude = std::strong_ordering::equal;
-    if (a.greater_magnitude(b, false))
-        by_magnitude = std::strong_ordering::greater;
-    else if (b.greater_magnitude(a, false))
-        by_magnitude = std::strong_ordering::less;
-    return a.negative ? 0 <=> by_magnitude : by_magnitude;
+    const int by_magnitude = a.compare_magnitude(b);
+    return a.negative ? 0 <=> by_magnitude : by_magnitude <=> 0;
 }
 
 std::size_t std::hash<BigInt>::operator()(const BigInt& value) const noexcept

@@ -59,6 +59,10 @@ extern bool hex_reference;
 // combines the cells (add.cpp); off, the cells are combined first and one
 // normalize settles them, with the same results.
 extern bool fused_carries;
+// Whether addition, subtraction and products of operands of at most 19 cells
+// go through machine words (add.cpp, multiply.cpp); off, through the cells,
+// with the same results.
+extern bool machine_words;
 
 }  // namespace bigint_detail
 
