@@ -27,6 +27,14 @@ struct ValueAccess {
         top.digits.assign(x.digits.begin() + static_cast<std::ptrdiff_t>(k), x.digits.end());
         return top;
     }
+    // floor(|x| / 10^k) for a quotient of at most 19 digits.
+    static std::uint64_t top_digits(const BigInt& x, std::size_t k)
+    {
+        std::uint64_t v = 0;
+        for (std::size_t i = x.digits.size(); i-- > k;)
+            v = v * 10 + static_cast<std::uint64_t>(x.digits[i]);
+        return v;
+    }
     // x 10^k in place, for x not zero.
     static void shift_up(BigInt& x, std::size_t k)
     {
@@ -117,13 +125,68 @@ BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus)
     return ValueAccess::plain(std::move(result));
 }
 
-// Euclid's algorithm on the division's remainders; once both values fit in
-// 64 bits, in machine words.
+namespace {
+
+// Lehmer's algorithm (Knuth, TAOCP 4.5.2, Algorithm L) on the leading 18
+// decimal digits: Euclid's steps on x^ = floor(x / 10^k) and y^ =
+// floor(y / 10^k) run in machine words for as long as the quotients of
+// (x^ + A) / (y^ + C) and (x^ + B) / (y^ + D) agree, which makes each the
+// quotient the full values would give; the cofactors then take x and y
+// about nine digits down in four products by words and two sums, in place
+// of some seventeen long divisions. A step that agrees on no quotient is one
+// division. |A|, |B|, |C|, |D| <= x^ < 10^18, so every product of the word
+// steps fits in 63 bits. x >= y > 0 throughout; ends once y fits in 64 bits.
+void lehmer(BigInt& x, BigInt& y)
+{
+    constexpr std::size_t kLead = 18;
+    while (!y.fits_uint64()) {
+        const std::size_t n = ValueAccess::length(x);
+        if (n - ValueAccess::length(y) > kLead / 2) {  // a long quotient: one division
+            x.modulo(y);
+            swap(x, y);
+            continue;
+        }
+        std::int64_t xh = static_cast<std::int64_t>(ValueAccess::top_digits(x, n - kLead));
+        std::int64_t yh = static_cast<std::int64_t>(ValueAccess::top_digits(y, n - kLead));
+        std::int64_t a = 1, b = 0, c = 0, d = 1;
+        while (yh + c > 0 && yh + d > 0) {
+            const std::int64_t q = (xh + a) / (yh + c);
+            if (q != (xh + b) / (yh + d))
+                break;
+            std::int64_t t = a - q * c;
+            a = c;
+            c = t;
+            t = b - q * d;
+            b = d;
+            d = t;
+            t = xh - q * yh;
+            xh = yh;
+            yh = t;
+        }
+        if (b == 0) {
+            x.modulo(y);
+            swap(x, y);
+            continue;
+        }
+        BigInt next_x = x * a + y * b;
+        y = x * c + y * d;
+        x = std::move(next_x);
+    }
+}
+
+}  // namespace
+
+// Lehmer's steps while y is long, then Euclid's on the division's remainders;
+// once both values fit in 64 bits, in machine words.
 BigInt gcd(const BigInt& a, const BigInt& b)
 {
     BigInt x = abs(a), y = abs(b);
+    if (x < y)
+        swap(x, y);
+    if (!y.is_zero())
+        lehmer(x, y);
     while (!y.is_zero()) {
-        if (x.fits_uint64() && y.fits_uint64())
+        if (x.fits_uint64())
             return std::gcd(x.to_uint64(), y.to_uint64());
         x.modulo(y);
         swap(x, y);
