@@ -1,7 +1,9 @@
-// The storage of cells: large blocks kept on the shelf and served again for
-// their size class, what leaves the shelf and when, and its use from several
-// threads.
+// The storage of cells: a value's cells inside the object up to
+// kInlineCells and in a block beyond, with no allocation for short values;
+// large blocks kept on the shelf and served again for their size class, what
+// leaves the shelf and when, and its use from several threads.
 #include "bigint_probe.h"
+#include "random_operands.h"
 #include "storage/cell_block.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +55,12 @@ std::vector<void*> freed_of(const std::vector<void*>& blocks)
 }
 }  // namespace
 
+// Every operator new of the process, counted.
+std::atomic<long> allocations{0};
+
 void* operator new(std::size_t bytes)
 {
+    allocations.fetch_add(1);
     if (void* p = std::malloc(bytes != 0 ? bytes : 1))
         return p;
     throw std::bad_alloc();
@@ -195,4 +201,151 @@ TEST(CellStore, NumbersOfOtherThreadsAndAtThreadExit)
     BigInt want = from_decimal(text);
     want *= want;
     EXPECT_TRUE(handed == want);
+}
+
+// --- A value's cells ----------------------------------------------------------
+
+namespace {
+
+using bigint_detail::Cells;
+constexpr std::size_t kInline = Cells::kInlineCells;
+
+Cells counting(std::size_t n, std::int32_t from = 0)
+{
+    Cells c;
+    for (std::size_t i = 0; i < n; ++i)
+        c.push_back(from + static_cast<std::int32_t>(i));
+    return c;
+}
+
+std::vector<std::int32_t> contents(const Cells& c) { return {c.begin(), c.end()}; }
+
+}  // namespace
+
+TEST(Cells, InlineUpToTheirCapacityAndInABlockBeyond)
+{
+    Cells c = counting(kInline);
+    EXPECT_TRUE(c.is_inline());
+    EXPECT_EQ(c.capacity(), kInline);
+    c.push_back(-1);  // one past: a block, the cells carried over
+    EXPECT_FALSE(c.is_inline());
+    EXPECT_GE(c.capacity(), kInline + 1);
+    std::vector<std::int32_t> want = contents(counting(kInline));
+    want.push_back(-1);
+    EXPECT_EQ(contents(c), want);
+    c.resize(3);  // shrinking keeps the block
+    EXPECT_FALSE(c.is_inline());
+    EXPECT_EQ(contents(c), (std::vector<std::int32_t>{0, 1, 2}));
+}
+
+TEST(Cells, MovesLeaveTheSourceEmptyAndCopiesAreEqual)
+{
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{9}, kInline,
+                          kInline + 1, 5 * kInline}) {
+        SCOPED_TRACE(n);
+        const std::vector<std::int32_t> want = contents(counting(n, 3));
+        Cells source = counting(n, 3);
+        Cells copy(source);
+        EXPECT_EQ(contents(copy), want);
+        Cells moved(std::move(source));
+        EXPECT_EQ(contents(moved), want);
+        EXPECT_TRUE(source.empty());
+        EXPECT_TRUE(source.is_inline());
+        // Into an inline receiver and into one with a block of its own.
+        for (std::size_t r : {std::size_t{2}, 3 * kInline}) {
+            Cells receiver = counting(r, 100);
+            receiver = std::move(moved);
+            EXPECT_EQ(contents(receiver), want);
+            EXPECT_TRUE(moved.empty());
+            moved = receiver;  // copy back for the next round
+        }
+        Cells& self = moved;
+        moved = std::move(self);
+        EXPECT_EQ(contents(moved), want);
+    }
+}
+
+TEST(Cells, SwapInlineAndBlockInEveryPairing)
+{
+    for (std::size_t n : {std::size_t{4}, 2 * kInline})
+        for (std::size_t m : {std::size_t{6}, 3 * kInline}) {
+            SCOPED_TRACE(std::to_string(n) + " and " + std::to_string(m));
+            Cells a = counting(n, 1), b = counting(m, 500);
+            a.swap(b);
+            EXPECT_EQ(contents(a), contents(counting(m, 500)));
+            EXPECT_EQ(contents(b), contents(counting(n, 1)));
+            Cells().swap(a);  // a temporary takes the cells away
+            EXPECT_TRUE(a.empty());
+        }
+}
+
+TEST(Cells, InsertEraseAndAssignAcrossTheInlineLimit)
+{
+    Cells c = counting(kInline - 2);
+    const std::vector<std::int32_t> front{-3, -2, -1, -7};
+    c.insert(c.begin(), front.begin(), front.end());  // grows into a block
+    std::vector<std::int32_t> want = front;
+    const std::vector<std::int32_t> rest = contents(counting(kInline - 2));
+    want.insert(want.end(), rest.begin(), rest.end());
+    EXPECT_EQ(contents(c), want);
+    c.insert(c.begin() + 1, 42);
+    want.insert(want.begin() + 1, 42);
+    EXPECT_EQ(contents(c), want);
+    c.erase(c.begin(), c.begin() + 3);
+    want.erase(want.begin(), want.begin() + 3);
+    EXPECT_EQ(contents(c), want);
+    c.assign(5, 9);
+    EXPECT_EQ(contents(c), (std::vector<std::int32_t>(5, 9)));
+    c.resize(8, 4);
+    EXPECT_EQ(contents(c), (std::vector<std::int32_t>{9, 9, 9, 9, 9, 4, 4, 4}));
+    c.assign(want.rbegin(), want.rend());
+    EXPECT_EQ(contents(c), (std::vector<std::int32_t>(want.rbegin(), want.rend())));
+}
+
+// Values of up to kInlineCells digits are made, copied, moved, combined and
+// destroyed without one allocation, by the in-place operations and by the
+// value operators alike.
+TEST(Cells, ShortValuesTakeNoAllocation)
+{
+    RandomOperands rnd;
+    for (std::size_t n : {std::size_t{1}, std::size_t{10}, std::size_t{19}, std::size_t{20},
+                          kInline / 2}) {
+        SCOPED_TRACE(n);
+        const BigInt a = from_decimal(rnd.signed_text(n)), b = from_decimal(rnd.signed_text(n));
+        bool ordered = false;
+        const long before = allocations.load();
+        {
+            BigInt x;
+            x = a;
+            x += b;
+            x -= a;
+            x *= x;  // up to 2n cells
+            BigInt y(std::move(x));
+            x = std::move(y);
+            BigInt s = a + b, d = a - b, p = a * b;
+            x = std::move(p);
+            ordered = (a < b) == (b > a) && !(s == d && a != a);
+        }
+        EXPECT_EQ(allocations.load(), before);
+        EXPECT_TRUE(ordered);
+    }
+}
+
+// A value that outgrows its inline cells inside an operation moves into a
+// block and keeps it when it shrinks back, with the value exact throughout.
+TEST(Cells, ValuesGrowFromInlineCellsToABlockAndShrinkBack)
+{
+    const std::string nines(kInline, '9');
+    BigInt x = from_decimal(nines), one = from_int(1);
+    ASSERT_TRUE(BigIntProbe::digits(x).is_inline());
+    x += one;
+    EXPECT_EQ(decimal(x), "1" + std::string(kInline, '0'));
+    EXPECT_FALSE(BigIntProbe::digits(x).is_inline());
+    x -= one;
+    EXPECT_EQ(decimal(x), nines);
+    BigInt y = from_decimal(std::string(kInline / 2 + 3, '9'));
+    y *= y;  // (10^k - 1)^2 = 10^2k - 2 10^k + 1, past the inline cells
+    EXPECT_EQ(decimal(y), std::string(kInline / 2 + 2, '9') + "8" + std::string(kInline / 2 + 2, '0') + "1");
+    y -= y;
+    EXPECT_EQ(cells(y), std::vector<std::int32_t>{0});
 }

@@ -402,3 +402,99 @@ TEST_F(Differential, LinearOperationsOnEveryKernelSet)
         }
     }
 }
+
+namespace {
+
+// Every result of the signed and magnitude operations, the value operators
+// and the comparisons on a and b, as decimal text ("-" for a set flag, so the
+// negative zero shows) or as the bool answered; the receiver as its own
+// operand too.
+std::vector<std::string> outcomes(const BigInt& a, const BigInt& b)
+{
+    std::vector<std::string> out;
+    auto note = [&](const BigInt& x) { out.push_back(decimal(x)); };
+    auto answer = [&](bool v) { out.push_back(v ? "true" : "false"); };
+    using Step = void (*)(BigInt&, const BigInt&);
+    const Step steps[] = {
+        [](BigInt& x, const BigInt& y) { x += y; },
+        [](BigInt& x, const BigInt& y) { x -= y; },
+        [](BigInt& x, const BigInt& y) { x *= y; },
+        [](BigInt& x, const BigInt&) { x += x; },
+        [](BigInt& x, const BigInt&) { x -= x; },
+        [](BigInt& x, const BigInt&) { x *= x; },
+        [](BigInt& x, const BigInt& y) { x.add_magnitude(y); },
+    };
+    BigInt x;
+    for (Step step : steps) {
+        x = a;
+        step(x, b);
+        note(x);
+    }
+    x = a;
+    answer(x.subtract_magnitude(b));
+    note(x);
+    note(a + b);
+    note(a - b);
+    note(a * b);
+    answer(a.greater_magnitude(b, false));
+    answer(a.greater_magnitude(b, true));
+    answer(a == b);
+    answer(a < b);
+    answer(b < a);
+    return out;
+}
+
+}  // namespace
+
+// The machine-word paths and the inline cells against the cell paths
+// (machine_words off) and GMP, for every pair of lengths around their
+// thresholds: 18 to 20 cells (one word, and sums of two 19-cell words that
+// pass 2^64), 7 to 9 and 16 to 17 (words of eight digits), 47 to 49 (the
+// inline cells and the short products); all signs, both zeros, all nines and
+// powers of ten among the operands.
+TEST_F(Differential, ShortOperandsAgainstTheCellPaths)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(7);
+    const std::size_t lengths[] = {1, 2, 7, 8, 9, 16, 17, 18, 19, 20, 24, 25, 40, 47, 48, 49, 56};
+    auto text = [&](std::size_t n) {
+        const std::size_t kind = rnd.length(0, 5);
+        const std::string sign = rnd.length(0, 1) == 1 ? "-" : "";
+        if (kind == 0)
+            return sign + "0";
+        if (kind == 1)
+            return sign + std::string(n, '9');
+        if (kind == 2)
+            return sign + "1" + std::string(n - 1, '0');
+        return sign + rnd.digits(n);
+    };
+    for (std::size_t n : lengths)
+        for (std::size_t m : lengths)
+            for (int k = 0; k < 3; ++k) {
+                const std::string at = text(n);
+                // Every third pair shares a magnitude, flags apart or not.
+                const std::string bt =
+                    k == 2 ? (rnd.length(0, 1) == 1 ? "-" : "") + magnitude_of(at) : text(m);
+                SCOPED_TRACE(at + " , " + bt);
+                const BigInt a = from_decimal(at), b = from_decimal(bt);
+                const std::vector<std::string> words = outcomes(a, b);
+                std::vector<std::string> reference;
+                {
+                    Forced off(bigint_detail::machine_words, false);
+                    reference = outcomes(a, b);
+                }
+                ASSERT_EQ(words, reference);
+                const Mpz ma(at), mb(bt);
+                Mpz want;
+                mpz_add(want.get(), ma.get(), mb.get());
+                EXPECT_EQ(magnitude_of(words[0]), want.magnitude(10)) << "a + b";
+                mpz_sub(want.get(), ma.get(), mb.get());
+                EXPECT_EQ(magnitude_of(words[1]), want.magnitude(10)) << "a - b";
+                mpz_mul(want.get(), ma.get(), mb.get());
+                EXPECT_EQ(magnitude_of(words[2]), want.magnitude(10)) << "a * b";
+                EXPECT_EQ(words[15], mpz_cmp(ma.get(), mb.get()) < 0 || (at == "-0" && bt == "0")
+                                         ? "true"
+                                         : "false")
+                    << "a < b";
+            }
+}
