@@ -180,6 +180,8 @@ def header(kept):
         each.append(f"{run['date']}, {pinned}, load average {run['load'][0]:.1f} at the start and "
                     f"{run['load'][1]:.1f} at the end")
     reps = first["repetitions"]
+    if reps == 1:
+        return "; ".join(facts) + "; one repetition, " + "; ".join(each) + "."
     if len(kept) == 1:
         return "; ".join(facts) + f"; medians of {reps} repetitions in random interleaving, " + each[0] + "."
     return ("; ".join(facts) + f"; the median of {len(kept)} runs, each of medians of {reps} repetitions in "
