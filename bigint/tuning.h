@@ -46,6 +46,9 @@ extern std::size_t newton_division_threshold[3];
 // has 128-bit products (the default of 64-bit builds); off, or without them,
 // words of nine.
 extern bool wide_division_words;
+// Divisors of two such words take a fixed reciprocal of the whole divisor
+// for quotients of at least this many words (division/schoolbook_wide.cpp).
+extern std::size_t two_word_reciprocal_words;
 
 // Hexadecimal text (hex/read.cpp, hex/write.cpp): a piece of at most this
 // many hexadecimal digits is converted through machine words; a longer one is

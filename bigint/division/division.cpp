@@ -46,6 +46,13 @@ std::size_t newton_division_threshold[3] = {1100, 800, 800};
 #endif
 bool fast_long_division = true;
 bool wide_division_words = true;
+// The reciprocal of a two-word divisor costs about as much as a dozen of
+// Algorithm D's steps; shorter quotients take those steps instead. Measured
+// (AVX-512, ns, reciprocal / steps, divisors of 20, 30 and 36 digits): 40
+// by 20 digits 616 / 434, 200 by 20 917 / 824, 300 by 20 1006 / 1089; 160 by
+// 30 781 / 656, 300 by 30 852 / 936; 200 by 36 752 / 666, 300 by 36
+// 866 / 853: the crossing at about 14 quotient words.
+std::size_t two_word_reciprocal_words = 14;
 
 namespace division {
 

@@ -32,6 +32,7 @@
 
 #include "digits/pack.h"
 #include "digits/put.h"
+#include "tuning.h"
 
 #if defined(BIGINT_X86_64)
 #include <emmintrin.h>
@@ -87,6 +88,26 @@ inline Wide divide_two(Wide hi, Wide lo, Wide d, Wide& rest)
 #endif
 }
 
+// Operands of up to this many words (2,304 digits) keep their words on the
+// stack, so that a division of everyday size takes no heap block of its own.
+constexpr std::size_t kStackWords = 128;
+
+// n values of T, uninitialized, on the stack when n <= N.
+template <class T, std::size_t N>
+class Scratch {
+public:
+    explicit Scratch(std::size_t n)
+    {
+        if (n > N)
+            heap_.resize(n);
+    }
+    T* data() { return heap_.empty() ? local_ : heap_.data(); }
+
+private:
+    T local_[N];
+    std::vector<T> heap_;
+};
+
 // The value of the 18 cells from c.
 inline Wide wide_word_of(const std::int32_t* c)
 {
@@ -138,7 +159,8 @@ void wide_words_of(const Cells& a, Wide* w, std::size_t count)
 // written by the kernel set's put_words<6>.
 void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
 {
-    std::vector<std::uint32_t> sixes(3 * count);
+    Scratch<std::uint32_t, 3 * kStackWords> six_words(3 * count);
+    std::uint32_t* sixes = six_words.data();
     for (std::size_t j = 0; j < count; ++j) {
         const Wide hi = w[j] / 1000000000000ULL, rest = w[j] - hi * 1000000000000ULL;
         const Wide mid = rest / 1000000;
@@ -147,7 +169,7 @@ void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
         sixes[3 * j + 2] = static_cast<std::uint32_t>(hi);
     }
     out.resize(kWideDigits * count + 2);  // eight cells from the last six-digit word's start
-    put_words_kernel<6>()(out.data(), sixes.data(), sixes.size());
+    put_words_kernel<6>()(out.data(), sixes, 3 * count);
     out.resize(kWideDigits * count);
     trim(out);
 }
@@ -242,7 +264,7 @@ void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
     // One word above the dividend's own, zero, so that the first window's
     // top is below the divisor and the normalized dividend fits.
     const std::size_t count = (a.size() + kWideDigits - 1) / kWideDigits + 1;
-    std::vector<Wide> scratch(count + m + (count - m));
+    Scratch<Wide, 2 * kStackWords> scratch(count + m + (count - m));
     Wide* u = scratch.data();
     Wide* v = u + count;
     Wide* quotient = v + m;
@@ -255,7 +277,7 @@ void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
     }
     const Wide top = v[m - 1];
     assert(top >= kWideBase / 2 && "a normalized divisor");
-    if (m == 2) {
+    if (m == 2 && count - m >= two_word_reciprocal_words) {
         divide_by_two_words(u, count, v, quotient);
         finish_wide(u, m, d, quotient, count - m, q, r);
         return;

@@ -49,13 +49,20 @@ bool fits_word(const Cells& d, std::uint64_t& v)
 {
     if (d.size() > 20)
         return false;
+    // Up to 19 digits always fit; the 20th overflows exactly when the 19
+    // above it pass floor((2^64 - 1) / 10), or equal it and it passes the
+    // last digit of 2^64 - 1.
+    constexpr std::uint64_t most = kMax64 / 10;
+    constexpr auto last = static_cast<std::int32_t>(kMax64 % 10);
     v = 0;
-    for (std::size_t i = d.size(); i-- > 0;) {
-        const auto c = static_cast<std::uint64_t>(d[i]);
-        if (v > (kMax64 - c) / 10)
-            return false;
-        v = v * 10 + c;
-    }
+    const std::size_t low = d.size() == 20 ? 1 : 0;
+    for (std::size_t i = d.size(); i-- > low;)
+        v = v * 10 + static_cast<std::uint64_t>(d[i]);
+    if (low == 0)
+        return true;
+    if (v > most || (v == most && d[0] > last))
+        return false;
+    v = v * 10 + static_cast<std::uint64_t>(d[0]);
     return true;
 }
 

@@ -21,21 +21,24 @@ using detail::Isa;
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
 // One way of dividing, for one scope: the packed paths on or off, the Newton
-// path's threshold (for every kernel set), the kernel set and the
-// schoolbook's word (18 digits where the build has 128-bit products, or nine).
+// path's threshold (for every kernel set), the kernel set, the
+// schoolbook's word (18 digits where the build has 128-bit products, or nine)
+// and the shortest quotient for which two-word divisors take their reciprocal.
 struct Way {
     const char* name;
     bool fast = true;
     std::size_t newton_from = kNever;
     Isa isa = Isa::scalar;
     bool wide = true;
+    std::size_t two_word_reciprocal_from = detail::two_word_reciprocal_words;
 };
 
 class ForcedWay {
 public:
     explicit ForcedWay(const Way& w)
         : fast_(detail::fast_long_division, w.fast), wide_(detail::wide_division_words, w.wide),
-          newton_(detail::newton_division_threshold, w.newton_from), isa_(w.isa)
+          newton_(detail::newton_division_threshold, w.newton_from), isa_(w.isa),
+          reciprocal_(detail::two_word_reciprocal_words, w.two_word_reciprocal_from)
     {
     }
 
@@ -43,6 +46,7 @@ private:
     Forced<bool> fast_, wide_;
     Forced<std::size_t[3]> newton_;
     ForcedIsa isa_;
+    Forced<std::size_t> reciprocal_;
 };
 
 // Every path on every kernel set this processor runs: the schoolbook alone,
@@ -55,6 +59,7 @@ std::vector<Way> fast_ways()
             continue;
         ways.push_back({"schoolbook", true, kNever, isa});
         ways.push_back({"schoolbook on nine-digit words", true, kNever, isa, false});
+        ways.push_back({"schoolbook, two-word reciprocal from one word", true, kNever, isa, true, 1});
         ways.push_back({"newton", true, detail::division::kMinDivisorCells, isa});
         ways.push_back({"default", true, detail::newton_division_threshold[static_cast<int>(isa)], isa});
     }
@@ -282,8 +287,8 @@ void expect_known(const std::string& qt, const BigInt& b, const std::string& rt,
 }  // namespace
 
 // Divisors of 36 digits from 5 10^35 on fill two words of 18 digits with a
-// top word of at least half the base, so they take the two-word step with no
-// normalizing factor. A remainder that is a multiple of 10^18 leaves that
+// top word of at least half the base, so they take the two-word step (or,
+// for short quotients, Algorithm D's) with no normalizing factor. A remainder that is a multiple of 10^18 leaves that
 // step's last split with a low word of exactly zero, where the reciprocal's
 // estimate of the high word may fall one short and must be corrected.
 TEST(LongDivision, TwoWordStepSplitsARemainderWithAZeroLowWord)
@@ -298,8 +303,12 @@ TEST(LongDivision, TwoWordStepSplitsARemainderWithAZeroLowWord)
                                       "4" + std::string(35, '0'), rnd.digits(17) + std::string(18, '0')}) {
             if (!b.greater_magnitude(from_decimal(rt), false))
                 continue;
-            for (std::size_t n : {2, 18, 19, 40, 200})
-                expect_known(rnd.digits(n), b, rt, wide);
+            for (std::size_t n : {2, 18, 19, 40, 200, 400}) {
+                for (std::size_t from : {std::size_t{0}, kNever}) {  // the reciprocal's step, then Algorithm D's
+                    Forced<std::size_t> step(detail::two_word_reciprocal_words, from);
+                    expect_known(rnd.digits(n), b, rt, wide);
+                }
+            }
         }
     }
 }
