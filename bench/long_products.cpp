@@ -7,14 +7,15 @@
 // process and then the same product repeated, ours and GMP's, so that what a
 // first call pays (tables, fresh pages) shows as first / repeated; run it in
 // a fresh process. Operands are random digits from fixed seeds; the copy of
-// our operand that each product overwrites is made outside the timing.
+// our operand that each product overwrites is made outside the timing. Times
+// are processor time (std::clock), which page faults count in.
 #include "bigint.h"
 #include "random_digits.h"
 
 #include <gmp.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,12 +24,10 @@
 
 namespace {
 
-double now_ms()
-{
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+// Processor time of the process (one thread here), user and system: on a
+// machine shared with other work, the time the process waits for a core
+// would swamp the differences measured.
+double now_ms() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 struct Operands {
     BigInt a, b;
