@@ -10,6 +10,11 @@
 // The packed paths settle their carries in wide words and leave the
 // product's digits, which the closing normalize finds settled. Zero cells at
 // the bottom of either operand contribute nothing and are left out.
+//
+// Operands of at most 104 cells each (with machine_words on, tuning.h) take
+// none of these: they are read once into machine words of eight digits, at
+// most 13 each, multiplied there with 64-bit column sums, and the product's
+// digits written once into the receiver's own storage, with no accumulator.
 #include "bigint.h"
 #include "digits/pack.h"
 #include "digits/put.h"
@@ -119,8 +124,11 @@ namespace {
 
 // The schoolbook on words of eight digits for operands of at most
 // kSmallWords words: a column takes at most kSmallWords products below
-// 10^16 and a carry below 10^9, far inside 64 bits.
-constexpr std::size_t kSmallWords = 6;
+// 10^16 and a carry below 1.3 10^9, far inside 64 bits. Measured against the
+// words schoolbook (x = a * b, AVX2 kernels, AMD EPYC): 50 digits 304 ns
+// against 445, 100 digits 503 against 547; from 13 words on the words
+// schoolbook's vector kernels gain.
+constexpr std::size_t kSmallWords = 13;
 constexpr std::size_t kSmallCells = 8 * kSmallWords;
 
 // Writes the product of the words x[0, wa) and y[0, wb) (wa, wb <=

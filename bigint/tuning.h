@@ -62,8 +62,9 @@ extern bool hex_reference;
 // combines the cells (add.cpp); off, the cells are combined first and one
 // normalize settles them, with the same results.
 extern bool fused_carries;
-// Whether addition, subtraction and products of operands of at most 19 cells
-// go through machine words (add.cpp, multiply.cpp); off, through the cells,
+// Whether addition and subtraction of operands of at most 19 cells go through
+// one machine word each (add.cpp), and products of operands of at most 104
+// cells through words of eight digits (multiply.cpp); off, through the cells,
 // with the same results.
 extern bool machine_words;
 

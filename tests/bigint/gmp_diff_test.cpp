@@ -450,13 +450,14 @@ std::vector<std::string> outcomes(const BigInt& a, const BigInt& b)
 // (machine_words off) and GMP, for every pair of lengths around their
 // thresholds: 18 to 20 cells (one word, and sums of two 19-cell words that
 // pass 2^64), 7 to 9 and 16 to 17 (words of eight digits), 47 to 49 (the
-// inline cells and the short products); all signs, both zeros, all nines and
-// powers of ten among the operands.
+// inline cells), 103 to 105 (the short products); all signs, both zeros, all
+// nines and powers of ten among the operands.
 TEST_F(Differential, ShortOperandsAgainstTheCellPaths)
 {
     SCOPED_TRACE(trace());
     RandomOperands rnd(7);
-    const std::size_t lengths[] = {1, 2, 7, 8, 9, 16, 17, 18, 19, 20, 24, 25, 40, 47, 48, 49, 56};
+    const std::size_t lengths[] = {1,  2,  7,  8,  9,  16, 17,  18,  19, 20,
+                                   24, 25, 47, 48, 49, 56, 103, 104, 105};
     auto text = [&](std::size_t n) {
         const std::size_t kind = rnd.length(0, 5);
         const std::string sign = rnd.length(0, 1) == 1 ? "-" : "";
