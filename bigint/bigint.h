@@ -380,6 +380,20 @@ public:
         a.digits.swap(b.digits);
         std::swap(a.negative, b.negative);
     }
+    // --- Number theory ------------------------------------------------------
+    // Found for BigInt arguments (gcd(12, 18) of ints is not one of these).
+    friend BigInt abs(const BigInt& a);  // the magnitude, flag clear
+    // base^exponent by squaring (pow(x, 0) is 1, 0^0 included).
+    friend BigInt pow(const BigInt& base, std::uint64_t exponent);
+    // base^exponent mod |modulus| in 0 .. |modulus| - 1, whatever base's
+    // sign. std::domain_error for a negative exponent or a zero modulus.
+    friend BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus);
+    // The greatest common divisor of |a| and |b|; gcd(0, 0) is 0.
+    friend BigInt gcd(const BigInt& a, const BigInt& b);
+    // floor(sqrt(a)); std::domain_error for a negative a (the negative zero
+    // is 0).
+    friend BigInt sqrt(const BigInt& a);
+
     // Order by value, the negative zero just below the zero and the strong
     // order of == above (see "The two zeros"); for values in normal form.
     // a < b, a <= b, a > b and a >= b come from it.
@@ -436,9 +450,9 @@ private:
 // As the standard integer output: std::dec, std::hex (lower-case digits, upper
 // case under std::uppercase) and std::oct; std::showbase ("0x", "0X", "0";
 // none for zero), std::showpos ("+" before a decimal value that is not
-// negative; hexadecimal and octal have none), the width with the fill, and std::left, std::right and
-// std::internal (the fill between the sign or base and the digits); the
-// width is reset to 0. A negative value is written as "-" and its magnitude in
+// negative; hexadecimal and octal have none), the width with the fill, and
+// std::left, std::right and std::internal (the fill between the sign or base
+// and the digits); the width is reset to 0. A negative value is written as "-" and its magnitude in
 // every base. With the stream's flags as constructed and no width it writes
 // exactly what print(stream, false) writes.
 std::ostream& operator<<(std::ostream& stream, const BigInt& value);
@@ -449,18 +463,6 @@ std::ostream& operator<<(std::ostream& stream, const BigInt& value);
 // left in the stream. With no digit, failbit is set and value is unchanged;
 // reaching the end sets eofbit. "-0" reads as the zero with the flag clear.
 std::istream& operator>>(std::istream& stream, BigInt& value);
-
-// --- Number theory --------------------------------------------------------------
-BigInt abs(const BigInt& a);  // the magnitude, flag clear
-// base^exponent by squaring (pow(x, 0) is 1, 0^0 included).
-BigInt pow(const BigInt& base, std::uint64_t exponent);
-// base^exponent mod |modulus| in 0 .. |modulus| - 1, whatever base's sign.
-// std::domain_error for a negative exponent or a zero modulus.
-BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus);
-// The greatest common divisor of |a| and |b|; gcd(0, 0) is 0.
-BigInt gcd(const BigInt& a, const BigInt& b);
-// floor(sqrt(a)); std::domain_error for a negative a (the negative zero is 0).
-BigInt sqrt(const BigInt& a);
 
 // Hash of the flag and the cells: values equal under == hash alike, and the
 // two zeros, unequal there, hash apart. Linear in the cells.

@@ -236,8 +236,7 @@ std::strong_ordering operator<=>(const BigInt& a, const BigInt& b)
 {
     // The flags first: a negative value (the negative zero included) is
     // below every value that is not. Equal flags: the order of the
-    // magnitudes, reversed below 0. Normal form makes the longer magnitude the
-    // greater, and equal lengths are decided by the highest differing cell.
+    // magnitudes, reversed below 0, in one scan.
     if (a.negative != b.negative)
         return a.negative ? std::strong_ordering::less : std::strong_ordering::greater;
     const int by_magnitude = a.compare_magnitude(b);

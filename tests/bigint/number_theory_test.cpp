@@ -88,14 +88,14 @@ TEST(NumberTheory, ModularPowerAgainstGmp)
         SCOPED_TRACE(decimal(base) + " ^ " + decimal(exponent) + " mod " + decimal(modulus));
         EXPECT_AS_GMP(powm(base, exponent, modulus), want);
     }
-    EXPECT_EQ(powm(5, 0, 7), 1);
-    EXPECT_EQ(decimal(powm(5, 0, -1)), "0");
-    EXPECT_EQ(decimal(powm(-3, 3, 5)), "3");  // -27 = 3 mod 5, never negative
+    EXPECT_EQ(powm(BigInt(5), 0, 7), 1);
+    EXPECT_EQ(decimal(powm(BigInt(5), 0, -1)), "0");
+    EXPECT_EQ(decimal(powm(BigInt(-3), 3, 5)), "3");  // -27 = 3 mod 5, never negative
     EXPECT_EQ(decimal(powm(from_decimal("-0"), 3, 5)), "0");
-    EXPECT_EQ(powm(2, from_decimal("-0"), 5), 1);
-    EXPECT_THROW(static_cast<void>(powm(2, -1, 5)), std::domain_error);
-    EXPECT_THROW(static_cast<void>(powm(2, 3, 0)), std::domain_error);
-    EXPECT_THROW(static_cast<void>(powm(2, 3, from_decimal("-0"))), std::domain_error);
+    EXPECT_EQ(powm(BigInt(2), from_decimal("-0"), 5), 1);
+    EXPECT_THROW(static_cast<void>(powm(BigInt(2), -1, 5)), std::domain_error);
+    EXPECT_THROW(static_cast<void>(powm(BigInt(2), 3, 0)), std::domain_error);
+    EXPECT_THROW(static_cast<void>(powm(BigInt(2), 3, from_decimal("-0"))), std::domain_error);
 }
 
 TEST(NumberTheory, GcdAgainstGmp)
@@ -116,9 +116,9 @@ TEST(NumberTheory, GcdAgainstGmp)
         EXPECT_AS_GMP(gcd(a, b), want);
         EXPECT_AS_GMP(gcd(b, a), want);
     }
-    EXPECT_EQ(decimal(gcd(0, 0)), "0");
+    EXPECT_EQ(decimal(gcd(BigInt(0), 0)), "0");
     EXPECT_EQ(decimal(gcd(from_decimal("-0"), from_decimal("-0"))), "0");
-    EXPECT_EQ(gcd(-12, 0), 12);
+    EXPECT_EQ(gcd(BigInt(-12), 0), 12);
     EXPECT_EQ(gcd(from_decimal("-0"), -12), 12);
 }
 
