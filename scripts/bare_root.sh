@@ -3,7 +3,9 @@
 # of this machine's Debian release holding the essential packages and apt
 # alone; this clone's files are copied into /root/factpow there, and inside
 # it, as its root user with an empty environment, the run command is fed the
-# largest inputs and then the test command runs. Whatever they need, they must
+# largest inputs, g++-multilib is installed (as a developer's native 32-bit
+# builds need it), and then the test command runs, which must leave
+# g++-multilib installed and working. Whatever the commands need, they must
 # install themselves. Needs root and mmdebstrap (setup.sh installs it:
 # `bash scripts/setup.sh program mmdebstrap`).
 # Usage: bare_root.sh [DIR]
@@ -24,8 +26,17 @@ if [ "${1:-}" = --inside ]; then
         cd ~/factpow
         echo "=== bare root: the run command (at $SECONDS s)"
         printf "400 300 999999999999\n" | bash scripts/run.sh >~/run.out
+        echo "=== bare root: g++-multilib installed (at $SECONDS s)"
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends g++-multilib \
+            </dev/null >/dev/null
         echo "=== bare root: the test command (at $SECONDS s)"
-        bash scripts/test.sh'
+        bash scripts/test.sh
+        dpkg-query -W -f="\${Status}" g++-multilib | grep -q "install ok installed" || {
+            echo "bare root: the test command removed g++-multilib"; exit 1; }
+        # <cerrno> reads /usr/include/asm, the link g++-multilib brings.
+        printf "#include <cerrno>\nint main() { return errno; }\n" | g++ -m32 -x c++ - -o /tmp/m32
+        /tmp/m32
+        echo "bare root: g++-multilib still installed, and a -m32 build runs"'
     out=$root/root/run.out
     result=$(sed -n 2p "$out")
     [ "$result" = 163316836682 ] || {

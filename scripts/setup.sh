@@ -7,10 +7,10 @@
 #            GoogleTest, GMP, Python 3, clang with its fuzzer runtime, valgrind,
 #            pkg-config (pkgconf, for the package test),
 #            and on x86 the cross stages' tools: the MinGW-w64 compiler and
-#            Wine (i386) for Windows, the AArch64 compiler and qemu-user for
-#            ARM64. (g++-aarch64-linux-gnu replaces the g++-multilib
-#            metapackage where that is installed, and with it the
-#            /usr/include/asm link that native -m32 builds need.)
+#            Wine (i386) for Windows; for ARM64 the AArch64 C and C++
+#            libraries and linker, which clang compiles against, and
+#            qemu-user. (Not Debian's g++-aarch64-linux-gnu, which conflicts
+#            with g++-multilib: these coexist with it.)
 #   PACKAGE  further Debian packages the caller wants
 set -euo pipefail
 set_name=${1:?usage: setup.sh program|tests [PACKAGE...]}
@@ -22,7 +22,10 @@ program) ;;
 tests)
     wanted+=(make libgtest-dev libgmp-dev python3 clang libclang-rt-14-dev valgrind pkgconf)
     case "$(dpkg --print-architecture)" in
-    amd64 | i386) cross=(g++-mingw-w64-i686 wine wine32:i386 g++-aarch64-linux-gnu qemu-user) ;;
+    amd64 | i386)
+        cross=(g++-mingw-w64-i686 wine wine32:i386 libstdc++-12-dev-arm64-cross
+            libgcc-12-dev-arm64-cross libc6-dev-arm64-cross binutils-aarch64-linux-gnu qemu-user)
+        ;;
     esac
     ;;
 *) echo "setup.sh: unknown set '$set_name' (program or tests)" >&2; exit 2 ;;
@@ -49,7 +52,8 @@ fi
 echo "setup.sh: installing ${missing[*]}"
 # Standard input stays with the caller: the run command's answers come after
 # this on the same pipe. apt-get's lines (what it fetches and sets up) are the
-# progress of a first run.
+# progress of a first run. Nothing is ever removed: where a wanted package
+# conflicts with an installed one, --no-remove makes apt-get fail and say so.
 "${sudo[@]}" apt-get update -q </dev/null
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+    apt-get install -y -q --no-install-recommends --no-remove "${missing[@]}" </dev/null

@@ -15,9 +15,9 @@
 #      from its one-step workflow, unpacked into an empty folder and run from
 #      there, where the MinGW cross compiler and Wine are installed (setup.sh
 #      installs them on x86); skipped, and said so, elsewhere
-#   8. the 64-bit ARM Linux build and its tests under qemu-user, where the
-#      AArch64 cross compiler and qemu are installed (setup.sh installs them
-#      on x86); skipped, and said so, elsewhere
+#   8. the 64-bit ARM Linux build (clang with Debian's AArch64 cross libraries)
+#      and its tests under qemu-user, where those and qemu are installed
+#      (setup.sh installs them on x86); skipped, and said so, elsewhere
 # The builds are the presets of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -119,7 +119,8 @@ else
 fi
 
 stage "64-bit ARM Linux build under qemu-user"
-if command -v aarch64-linux-gnu-g++ >/dev/null &&
+if command -v clang++ >/dev/null && command -v aarch64-linux-gnu-ld >/dev/null &&
+    [ -d /usr/aarch64-linux-gnu/include/c++ ] &&
     { command -v qemu-aarch64 >/dev/null || command -v qemu-aarch64-static >/dev/null; }; then
     started=$SECONDS
     cmake --preset arm64 >/dev/null
@@ -128,7 +129,7 @@ if command -v aarch64-linux-gnu-g++ >/dev/null &&
     kernel_sets arm64
     echo "the ARM64 stage took $((SECONDS - started)) s"
 else
-    echo "SKIPPED: the ARM64 stage needs g++-aarch64-linux-gnu and qemu-user (bash scripts/setup.sh tests installs them on x86)"
+    echo "SKIPPED: the ARM64 stage needs clang, Debian's AArch64 cross libraries and qemu-user (bash scripts/setup.sh tests installs them on x86)"
     skipped=$((skipped + 1))
 fi
 

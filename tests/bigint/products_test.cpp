@@ -166,7 +166,11 @@ TEST(Products, EveryPathMatchesTheDecimalSchoolbook)
         table.emplace_back(rnd.digits(n), rnd.digits(n));
         table.emplace_back(rnd.digits(n), rnd.digits(rnd.length(1, 2 * n)));
     }
-    for (const auto& [a, b] : table) {
+    for (const auto& operands : table) {
+        // Named references, not a structured binding: clang 14 (the ARM64 build's
+        // compiler) cannot capture a binding in a lambda.
+        const std::string& a = operands.first;
+        const std::string& b = operands.second;
         const std::string want = with_path(kReference, [&] { return product(a, b); });
         EXPECT_EQ(product(a, b), want) << "default, " << a.size() << " x " << b.size();
         for (const Path& p : paths()) {
