@@ -1,3 +1,6 @@
+// Reading the three answers: n1 and n2 by the stream's int extraction, n3
+// character by character with at most twelve digits kept; a refusal is
+// answered before the rest of its token is read.
 #include "dialogue.h"
 
 #include "console.h"

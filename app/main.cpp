@@ -1,6 +1,7 @@
 // factpow: asks for n1, n2 and n3, writes ((n1!)^n2 - floor(n1 / n2)) mod n3
 // and the time the run took, in minutes and in counter ticks.
 #include "bigint.h"
+#include "command_line.h"
 #include "console.h"
 #include "dialogue.h"
 #include "platform.h"
@@ -13,11 +14,13 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 
 namespace {
 
 // Exit statuses besides 0 (a completed run) and 1 (the input ended before
-// three answers were accepted, or standard output could not be written).
+// three answers were accepted, or standard output could not be written); an
+// unknown argument also ends with 2 (command_line.cpp).
 constexpr int kInputUnreadable = 2;
 constexpr int kOutOfMemory = 3;
 
@@ -64,13 +67,18 @@ int run_program(const StandardInput& input)
     std::cout << residue;
     console::end_line(std::cout);
     write_report(minutes, elapsed);
-    return output_failed() ? 1 : 0;
+    const bool failed = output_failed();
+    if (platform::console_closes_with_program(platform::attached_console()))
+        platform::wait_for_enter();
+    return failed ? 1 : 0;
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = answer_arguments(argc, argv, std::cout, std::cerr))
+        return output_failed() ? 1 : *status;
     static StandardInput input;
     std::cin.rdbuf(&input);
     try {

@@ -1,3 +1,5 @@
+// The platform layer, Windows and elsewhere: the one source of the program
+// that includes an operating system's header.
 #include "platform.h"
 
 #if defined(_WIN32)
@@ -44,6 +46,42 @@ void sleep_milliseconds(std::uint32_t milliseconds)
     Sleep(milliseconds);
 #else
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+#endif
+}
+
+Console attached_console()
+{
+    Console console;
+#if defined(_WIN32)
+    DWORD ids[2];
+    console.processes = static_cast<unsigned>(GetConsoleProcessList(ids, 2));
+    DWORD mode = 0;
+    console.reads_input = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+    console.writes_output = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+#endif
+    return console;
+}
+
+bool console_closes_with_program(const Console& console)
+{
+    return console.processes == 1 && console.reads_input && console.writes_output;
+}
+
+void wait_for_enter()
+{
+#if defined(_WIN32)
+    // Key events straight from the console, not standard input: the C
+    // runtime may still hold the end of the last answer's line, and an Enter
+    // pressed while the computation ran is not the one that was asked for.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(input);
+    INPUT_RECORD record;
+    DWORD read = 0;
+    while (ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+            record.Event.KeyEvent.wVirtualKeyCode == VK_RETURN)
+            return;
+    }
 #endif
 }
 

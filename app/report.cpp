@@ -1,3 +1,5 @@
+// The minutes from counter ticks, and the timing line in the conversion the
+// target's C runtime knows for a signed 64-bit integer.
 #include "report.h"
 
 #include <bit>

@@ -1,3 +1,6 @@
+// The computation's steps in the value type's in-place operations: the
+// factorial, the power by squaring with its marks, the quotient, the
+// difference and its reduction.
 #include "run.h"
 
 #include "console.h"

@@ -1,3 +1,5 @@
+// The stream buffer over the C library's stdin: one getc per character, and
+// the errno of a read that failed, kept for the error line.
 #include "standard_input.h"
 
 #include <cerrno>

@@ -19,6 +19,9 @@ set(CPACK_PACKAGE_VENDOR "factpow")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "((n1!)^n2 - floor(n1/n2)) mod n3, exactly, with the time it took")
 set(CPACK_GENERATOR ZIP)
+# The packed program without its symbol tables (the build tree's keeps them,
+# for debugging): for Windows, 1.6 MB where the linked file has 2.8 MB.
+set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME factpow-${PROJECT_VERSION}-win32)
 else()

@@ -85,6 +85,25 @@ for target in text arithmetic dialogue; do
         >build-fuzz/$target.log 2>&1 &
     pids+=($!)
 done
+# While they run, a line per target every 10 s: the runs so far, the code
+# covered and the speed, from the last status line of its log.
+fuzz_start=$SECONDS
+next=$((SECONDS + 10))
+any_running() {
+    local pid
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && return 0; done
+    return 1
+}
+while any_running "${pids[@]}"; do
+    sleep 1
+    [ "$SECONDS" -ge "$next" ] || continue
+    next=$((next + 10))
+    for target in text arithmetic dialogue; do
+        status=$(grep -a '^#[0-9]' "build-fuzz/$target.log" | tail -n 1 |
+            sed -E 's/^#([0-9]+).* cov: ([0-9]+).* exec\/s: ([0-9]+).*/\1 runs, coverage \2, \3 runs\/s/')
+        echo "fuzz_$target at $((SECONDS - fuzz_start)) s: ${status:-starting}"
+    done
+done
 failed=0
 for i in 0 1 2; do
     target=$(echo text arithmetic dialogue | cut -d' ' -f$((i + 1)))

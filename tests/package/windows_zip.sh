@@ -20,6 +20,8 @@ contents=$(cd "$folder" && find . -type f | sort | tr '\n' ' ')
 problem=""
 [ "$contents" = "./README.txt ./factpow.exe " ] || problem="contents: $contents"
 grep -q 'chcp 950' "$folder/README.txt" || problem="$problem; README.txt lacks the code page"
+i686-w64-mingw32-nm "$folder/factpow.exe" 2>&1 | grep -q 'no symbols' ||
+    problem="$problem; factpow.exe keeps its symbols"
 
 out=$(cd "$folder" && printf '400 300 999999999999\n' | WINEDEBUG=-all wine ./factpow.exe | tr -d '\r')
 result=$(printf '%s\n' "$out" | sed -n '2p')
