@@ -229,31 +229,31 @@ Wide reciprocal_of(Wide2 V)
 
 // Algorithm D for a normalized divisor of two words, where the estimate of
 // the top three words by both divisor words is the quotient word itself.
-// Each step's window U = (h B + l) B + u[j] < V B, V = v[1] B + v[0], is a
-// 180-bit value; with X = floor(U / 2^116) < 2^64 and R = floor(2^180 / V),
-// c = floor(X R / 2^64) lies within 2^116 / V + X / 2^64 < 0.17 + 0.66 of
-// U / V below it, so c is q or q - 1: the remainder U - c V, below 2 V, is
-// found modulo 2^128 and corrected once, with no division and no branch.
+// Each step's window U = T B + u[j] < V B, V = v[1] B + v[0] and T < V the
+// running remainder, is a 180-bit value; with X = floor(U / 2^116) < 2^64
+// and R = floor(2^180 / V), c = floor(X R / 2^64) lies within 2^116 / V +
+// X / 2^64 < 0.17 + 0.66 of U / V below it, so c is q or q - 1: the
+// remainder U - c V, below 2 V, is found modulo 2^128 and corrected once,
+// with no division and no branch. T stays a 128-bit integer from step to
+// step, split into words of 18 digits only at the end, so the chain from
+// one step to the next is four multiplications deep.
 // The quotient's words go to q[0, count - 2], the remainder to u[0, 2).
 void divide_by_two_words(Wide* u, std::size_t count, const Wide* v, Wide* q)
 {
     const Wide2 V = static_cast<Wide2>(v[1]) * kWideBase + v[0];
     const Wide R = reciprocal_of(V);
-    Wide h = u[count - 1], l = u[count - 2];  // the running remainder, below V
+    Wide2 rest = static_cast<Wide2>(u[count - 1]) * kWideBase + u[count - 2];  // below V
     for (std::size_t j = count - 2; j-- > 0;) {
-        const Wide2 top = static_cast<Wide2>(h) * kWideBase + l;
-        const Wide2 low = static_cast<Wide2>(static_cast<Wide>(top)) * kWideBase + u[j];
-        const Wide2 high = static_cast<Wide2>(static_cast<Wide>(top >> 64)) * kWideBase + (low >> 64);  // U / 2^64
+        const Wide2 low = static_cast<Wide2>(static_cast<Wide>(rest)) * kWideBase + u[j];
+        const Wide2 high = static_cast<Wide2>(static_cast<Wide>(rest >> 64)) * kWideBase + (low >> 64);  // U / 2^64
         Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(high >> 52)) * R) >> 64);
-        Wide2 rest = (high << 64 | static_cast<Wide>(low)) - static_cast<Wide2>(c) * V;
+        rest = (high << 64 | static_cast<Wide>(low)) - static_cast<Wide2>(c) * V;
         const bool over = rest >= V;
         rest -= over ? V : 0;
         c += over;
         q[j] = c;
-        h = split_wide(rest, l);
     }
-    u[1] = h;
-    u[0] = l;
+    u[1] = split_wide(rest, u[0]);
 }
 
 }  // namespace
