@@ -58,6 +58,13 @@ std::vector<void*> freed_of(const std::vector<void*>& blocks)
 // Every operator new of the process, counted.
 std::atomic<long> allocations{0};
 
+// The replacements below pair malloc with free, but GCC 12, once it inlines
+// them, sees a pointer from operator new reach free and warns of a mismatch
+// that is not one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t bytes)
 {
     allocations.fetch_add(1);
@@ -75,6 +82,9 @@ void operator delete(void* p, std::size_t) noexcept
     note_freed(p);
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 constexpr std::size_t kMiB = std::size_t{1} << 20;
