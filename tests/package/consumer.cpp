@@ -11,10 +11,15 @@
 #error "a private header of the library is visible to its users"
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,42 @@ bool expect(const std::string& what, const BigInt& got, const std::string& want)
     if (text == want)
         return true;
     std::cerr << what << ": got " << text << ", expected " << want << '\n';
+    return false;
+}
+
+// As a user of GMP's C++ class writes it: copies, auto, containers, mixed
+// integers, % for divisibility, hexadecimal output, a division by zero
+// caught. 25! = 15511210043330985984000000 = 0xcd4a0619fb0907bc00000, which
+// every d in 1..30 but 29 divides.
+bool as_with_gmp_class()
+{
+    BigInt f = 1;
+    for (int i = 2; i <= 25; ++i)
+        f *= i;
+    auto g = f;
+    g += 1;
+    std::vector<BigInt> values{g, f, -f, 0, 7, -f % 7};
+    std::sort(values.begin(), values.end());
+    const std::set<BigInt> ordered(values.begin(), values.end());
+    const std::unordered_set<BigInt> hashed(values.begin(), values.end());
+    int divisors = 0;
+    for (int d = 1; d <= 30; ++d)
+        if (f % d == 0)
+            ++divisors;
+    std::ostringstream out;
+    out << values.front() << ' ' << values.back() << ' ' << ordered.size() << hashed.size() << ' '
+        << divisors << ' ' << (-f % 7 == 0) << (f > 5) << (f / 1000000 == 15511210043330985984ULL)
+        << ' ' << std::hex << std::showbase << f << std::dec << ' ';
+    try {
+        out << f / (g - f - 1);
+    } catch (const std::domain_error& e) {
+        out << e.what();
+    }
+    const std::string want = "-15511210043330985984000000 15511210043330985984000001 55 29 111 "
+                             "0xcd4a0619fb0907bc00000 BigInt: division by zero";
+    if (out.str() == want)
+        return true;
+    std::cerr << "as with GMP's class: got \"" << out.str() << "\", expected \"" << want << "\"\n";
     return false;
 }
 
@@ -76,5 +117,6 @@ int main()
         ok = false;
     }
 
+    ok = as_with_gmp_class() && ok;
     return ok ? 0 : 1;
 }

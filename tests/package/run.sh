@@ -45,12 +45,20 @@ pkg_config_consumer() {
         pkg-config --cflags --libs bigint) &&
         echo "pkg-config --cflags --libs bigint: $flags" &&
         # shellcheck disable=SC2086 # the flags are words
-        ${CXX:-c++} -std=c++20 -O2 "$here/consumer.cpp" $flags -o "$work/pkg_config_consumer" &&
+        ${CXX:-c++} -std=c++20 -O2 $warnings "$here/consumer.cpp" $flags -o "$work/pkg_config_consumer" &&
         "$work/pkg_config_consumer"
+}
+# The header under a user's strict warnings, with the other compiler too.
+warnings="-Wall -Wextra -Wpedantic -Wconversion -Werror"
+clang_consumer() {
+    CXX=clang++ pkg_config_consumer
 }
 
 check find_package find_package_consumer
 check add_subdirectory add_subdirectory_consumer
 check pkg-config pkg_config_consumer
+if command -v clang++ >/dev/null; then
+    check pkg-config-clang clang_consumer
+fi
 echo "package: $passed passed, $failed failed"
 [ "$failed" = 0 ]
