@@ -11,7 +11,12 @@
 //  - Inside an operation cells may leave 0..9 (negative after cell-by-cell
 //    subtraction, large after addition or multiplication); one normalize at
 //    the end of the operation settles every carry and borrow.
-//  - A default-constructed or moved-from object holds zero (flag clear).
+//  - A default-constructed or moved-from object holds zero (flag clear). An
+//    unset state would allow only destruction and assignment, which a zero
+//    allows too with the same results, so the program's objects, made where
+//    first needed and given a value at once, behave as before; a zero needs
+//    no check in any operation, and with the cells inside the object it
+//    takes no allocation.
 //
 // Two layers share the representation:
 //  - The in-place operations (assign, parse, +=, -=, *=, divide, modulo, ==,

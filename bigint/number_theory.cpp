@@ -35,6 +35,8 @@ struct ValueAccess {
             v = v * 10 + static_cast<std::uint64_t>(x.digits[i]);
         return v;
     }
+    // floor(x / 10) in place, for x of two cells or more.
+    static void drop_lowest(BigInt& x) { x.digits.erase(x.digits.begin(), x.digits.begin() + 1); }
     // x 10^k in place, for x not zero.
     static void shift_up(BigInt& x, std::size_t k)
     {
@@ -214,7 +216,8 @@ BigInt sqrt(const BigInt& a)
     ++x;
     ValueAccess::shift_up(x, k);
     x += a / x;
-    x /= 2;
+    x *= 5;  // floor(x / 2) = floor(5 x / 10): a pass by one digit, no division
+    ValueAccess::drop_lowest(x);
     if (x * x > a)
         --x;
     return x;
