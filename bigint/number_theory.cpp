@@ -4,6 +4,7 @@
 // as fast as those paths are; none touches the cells but the square root's
 // shifts by powers of ten.
 #include "bigint.h"
+#include "digits/text_digits.h"
 
 #include <bit>
 #include <cmath>
@@ -63,6 +64,40 @@ std::uint64_t sqrt_64(std::uint64_t v)
     return s;
 }
 
+// a b mod m for a, b < m.
+std::uint64_t multiply_mod(std::uint64_t a, std::uint64_t b, std::uint64_t m)
+{
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 Wide;
+    return static_cast<std::uint64_t>(static_cast<Wide>(a) * b % m);
+#else
+    // Doubling and adding, each step below m and so without an overflow.
+    std::uint64_t r = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        r = r >= m - r ? r - (m - r) : r + r;
+        if ((b >> bit & 1) != 0)
+            r = r >= m - a ? r - (m - a) : r + a;
+    }
+    return r;
+#endif
+}
+
+// x^e mod m in machine words, for x < m < 2^64, the exponent's bits taken
+// from its hexadecimal digits, the most significant first.
+std::uint64_t power_mod_64(std::uint64_t x, const std::string& hex, std::uint64_t m)
+{
+    std::uint64_t r = 1 % m;
+    for (char c : hex) {
+        const int d = bigint_detail::digit_value(c, true);
+        for (int bit = 3; bit >= 0; --bit) {
+            r = multiply_mod(r, r, m);
+            if ((d >> bit & 1) != 0)
+                r = multiply_mod(r, x, m);
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 BigInt abs(const BigInt& a)
@@ -86,10 +121,11 @@ BigInt pow(const BigInt& base, std::uint64_t exponent)
     return ValueAccess::plain(std::move(result));
 }
 
-// Left to right over the exponent's hexadecimal digits (a window of four
-// bits): four squares per digit and one product by a power of the table,
-// each reduced by the division's remainder, so about 1.25 products per
-// bit rather than the 1.5 of one bit at a time.
+// A modulus below 2^64 in machine words. Otherwise left to right over the
+// exponent's hexadecimal digits (a window of four bits): four squares per
+// digit and one product by a power of the table, each reduced by the
+// division's remainder, so about 1.25 products per bit rather than the 1.5
+// of one bit at a time.
 BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus)
 {
     if (modulus.is_zero())
@@ -100,8 +136,10 @@ BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus)
     BigInt x = base % m;
     if (x.sign() < 0)
         x += m;
+    if (m.fits_uint64())
+        return power_mod_64(x.to_uint64(), exponent.to_string(true), m.to_uint64());
     BigInt one(1);
-    one %= m;  // 0 when |modulus| is 1
+    one %= m;
     if (exponent.is_zero())
         return one;
     BigInt table[16];
@@ -112,13 +150,13 @@ BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus)
         table[k].modulo(m);
     }
     const std::string hex = exponent.to_string(true);
-    BigInt result = table[hex[0] <= '9' ? hex[0] - '0' : hex[0] - 'A' + 10];
+    BigInt result = table[bigint_detail::digit_value(hex[0], true)];
     for (std::size_t i = 1; i < hex.size(); ++i) {
         for (int s = 0; s < 4; ++s) {
             result *= result;
             result.modulo(m);
         }
-        const int d = hex[i] <= '9' ? hex[i] - '0' : hex[i] - 'A' + 10;
+        const int d = bigint_detail::digit_value(hex[i], true);
         if (d != 0) {
             result *= table[d];
             result.modulo(m);
