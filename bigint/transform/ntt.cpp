@@ -187,7 +187,17 @@ struct Scalar {
             a[i] = F::mul_shoup(a[i], w, wq);
     }
 
-    static constexpr Kernels kKernels{forward_points, convolve_points, forward, inverse, scale};
+    static void product_inverse(std::uint32_t* out, const std::uint32_t* a,
+                                const std::uint32_t* b, int log, Roots r)
+    {
+        const std::size_t n = std::size_t{1} << log;
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = F::mul(a[i], b[i]);
+        inverse(out, log, r);
+    }
+
+    static constexpr Kernels kKernels{forward_points, convolve_points, forward,
+                                      inverse,        scale,           product_inverse};
 
     // The untabulated levels' roots (ntt.h), in Montgomery's form.
     static void level_roots(LevelRoots* level)

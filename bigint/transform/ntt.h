@@ -150,6 +150,11 @@ struct Kernels {
     // a[i] = a[i] w mod p in [0, 2p) for i < count, any a[i] < 2^32, with
     // wq = floor(w 2^32 / p) (Shoup).
     void (*scale)(std::uint32_t* a, std::size_t count, std::uint32_t w, std::uint32_t wq);
+    // out = the inverse of the pointwise Montgomery product of two forward
+    // transforms a and b (entries below 2p), 2^log points each: the last two
+    // steps of convolve_points, for transforms kept apart. out may be a.
+    void (*product_inverse)(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
+                            int log, Roots r);
 };
 
 // The kernels for `prime` of `isa`, which must be available. The portable

@@ -346,34 +346,52 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         return;
     }
 
-    // Blocks: each block pair's column sums added up in 64-bit words.
+    // Blocks: the forward transforms of b's blocks made once and kept (both
+    // primes), then for each block of a its forward transform, and for each
+    // pair the pointwise product and the inverse, whose column sums are added
+    // up in 64-bit words. A square's blocks are all kept, and the pairs
+    // (i, j) and (j, i) taken once, doubled.
     std::vector<std::uint64_t> sums(columns, 0);
-    std::vector<std::uint32_t> a_words(wa), b_words(wb);
+    std::vector<std::uint32_t> a_words(wa), b_words(square ? 0 : wb);
     pack_words<K>(a, n, a_words.data());
-    pack_words<K>(b, m, b_words.data());
-    // b's block transforms (kept over a's blocks), then a block's, both primes.
-    Buffer kb_a(size), kb_b(size), fa_a(size), fa_b(size);
-    std::uint32_t* const kb[2] = {kb_a.data(), kb_b.data()};
-    std::uint32_t* const fa[2] = {fa_a.data(), fa_b.data()};
-    for (std::size_t ob = 0; ob < wb; ob += plan.b_block) {
-        const std::size_t mb = std::min(plan.b_block, wb - ob);
-        for (int i = 0; i < 2; ++i) {
-            std::copy(b_words.begin() + static_cast<std::ptrdiff_t>(ob),
-                      b_words.begin() + static_cast<std::ptrdiff_t>(ob + mb), kb[i]);
-            transform(i == 0 ? kPrimeA : kPrimeB, kb[i], mb, plan.log, nullptr, false);
-        }
-        for (std::size_t oa = 0; oa < wa; oa += plan.a_block) {
-            const std::size_t na = std::min(plan.a_block, wa - oa);
+    if (!square)
+        pack_words<K>(b, m, b_words.data());
+    const std::uint32_t* const bw = square ? a_words.data() : b_words.data();
+    const std::size_t b_block = plan.b_block, a_block = square ? b_block : plan.a_block;
+    const std::size_t b_count = (wb + b_block - 1) / b_block;
+    std::vector<Buffer> kept(2 * b_count);  // block k's transform modulo prime i: 2k + i
+    auto forward = [&](const std::uint32_t* words, std::size_t count, Buffer& out, int i) {
+        out.resize(size);
+        std::copy(words, words + count, out.data());
+        transform(i == 0 ? kPrimeA : kPrimeB, out.data(), count, plan.log, nullptr, false);
+    };
+    for (std::size_t k = 0; k < b_count; ++k)
+        for (int i = 0; i < 2; ++i)
+            forward(bw + k * b_block, std::min(b_block, wb - k * b_block), kept[2 * k + i], i);
+    Buffer fa[2], work[2];
+    for (int i = 0; i < 2; ++i)
+        work[i].resize(size);
+    for (std::size_t oa = 0; oa < wa; oa += a_block) {
+        const std::size_t na = std::min(a_block, wa - oa);
+        const std::size_t ka = oa / a_block;
+        if (!square)
+            for (int i = 0; i < 2; ++i)
+                forward(a_words.data() + oa, na, fa[i], i);
+        for (std::size_t k = 0; k < (square ? ka + 1 : b_count); ++k) {
+            const std::size_t ob = k * b_block, mb = std::min(b_block, wb - ob);
             for (int i = 0; i < 2; ++i) {
-                std::copy(a_words.begin() + static_cast<std::ptrdiff_t>(oa),
-                          a_words.begin() + static_cast<std::ptrdiff_t>(oa + na), fa[i]);
-                transform(i == 0 ? kPrimeA : kPrimeB, fa[i], na, plan.log, kb[i], true);
+                const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
+                const ntt::Kernels& kern = ntt::kernels(prime);
+                const Buffer& own = square ? kept[2 * ka + i] : fa[i];
+                kern.product_inverse(work[i].data(), own.data(), kept[2 * k + i].data(),
+                                     plan.log, ntt::twiddles(prime, plan.log));
             }
             std::uint64_t* const at = sums.data() + oa + ob;
-            join_columns(fa[0], fa[1], plan.log, na + mb - 1,
-                         [at](std::size_t j, const std::uint64_t* run, std::size_t count) {
+            const std::uint64_t times = square && k != ka ? 2 : 1;
+            join_columns(work[0].data(), work[1].data(), plan.log, na + mb - 1,
+                         [at, times](std::size_t j, const std::uint64_t* run, std::size_t count) {
                              for (std::size_t i = 0; i < count; ++i)
-                                 at[j + i] += run[i];
+                                 at[j + i] += times * run[i];
                          });
         }
     }

@@ -24,9 +24,9 @@ struct Plan {
 };
 
 // The cheapest plan for n >= m entries, by the count of transform points
-// times log2 of the length: one transform per b block, two per pair of blocks
-// (forward of the a block, inverse of the product); a square in one block
-// needs two in all.
+// times log2 of the length: one forward transform per block, one inverse per
+// pair of blocks; a square takes its blocks b_block long on both sides and
+// each pair once (and in one block needs two transforms in all).
 inline Plan choose_plan(std::size_t n, std::size_t m, bool square, int log_limit)
 {
     const int top = std::max(1, std::min(log_limit, ceil_log2(n + m - 1)));
@@ -39,7 +39,9 @@ inline Plan choose_plan(std::size_t n, std::size_t m, bool square, int log_limit
         const double b_blocks = static_cast<double>((m + b_block - 1) / b_block);
         const double a_blocks = static_cast<double>((n + a_block - 1) / a_block);
         const bool one_square = square && a_blocks == 1 && b_blocks == 1;
-        const double transforms = one_square ? 2 : b_blocks + 2 * a_blocks * b_blocks;
+        const double transforms = one_square ? 2
+                                  : square   ? b_blocks + b_blocks * (b_blocks + 1) / 2
+                                             : a_blocks + b_blocks + a_blocks * b_blocks;
         const double cost = transforms * static_cast<double>(size) * log;
         if (best_cost < 0 || cost < best_cost) {
             best = {log, a_block, b_block};

@@ -237,9 +237,10 @@ TEST(Transform, InverseUndoesForward)
 
 // Every kernel set's transforms (the portable set's are SSE2 on x86) against
 // the portable C++ kernels, residue for residue modulo p: forward points and
-// convolutions with and without a zero upper half, products and squares, at
-// lengths below a register pair, inside one cache block, past it, and with
-// one or two levels past the twiddle table.
+// convolutions with and without a zero upper half, products and squares, the
+// product of two kept forward transforms, at lengths below a register pair,
+// inside one cache block, past it, and with one or two levels past the
+// twiddle table.
 TEST(Transform, KernelsAgreeWithThePortableOnes)
 {
     RandomOperands rnd(60);
@@ -267,6 +268,9 @@ TEST(Transform, KernelsAgreeWithThePortableOnes)
                     k.forward_points(f.data(), log, roots, count);
                     k.convolve_points(c.data(), log, roots, count, fb.data());
                     k.convolve_points(sq.data(), log, roots, count, nullptr);
+                    // Kept forward transforms multiplied and inverted: the convolution.
+                    std::vector<std::uint32_t> kept(n);
+                    k.product_inverse(kept.data(), f.data(), fb.data(), log, roots);
                     for (std::size_t i = 0; i < n; ++i) {
                         const auto at = [&](const char* what) {
                             return std::string(isa_name(isa)) + ", " + std::to_string(p) + ", 2^"
@@ -276,6 +280,7 @@ TEST(Transform, KernelsAgreeWithThePortableOnes)
                         ASSERT_EQ(f[i] % p, want_f[i] % p) << at("forward");
                         ASSERT_EQ(c[i] % p, want_c[i] % p) << at("product");
                         ASSERT_EQ(sq[i] % p, want_s[i] % p) << at("square");
+                        ASSERT_EQ(kept[i] % p, want_c[i] % p) << at("kept transforms' product");
                     }
                 }
             }
