@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-arm64}
 cmake --build "$build" --target bigint >/dev/null
 tool=$build/kernel_instructions
-aarch64-linux-gnu-g++ -std=c++20 -O3 -DNDEBUG -Ibigint bench/kernel_instructions.cpp \
+clang++ --target=aarch64-linux-gnu -std=c++20 -O3 -DNDEBUG -Ibigint bench/kernel_instructions.cpp \
     "$build/bigint/libbigint.a" -o "$tool"
 count() {
     qemu-aarch64 -L /usr/aarch64-linux-gnu -singlestep -d exec,nochain -D /dev/stdout \
