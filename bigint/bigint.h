@@ -411,8 +411,19 @@ private:
     bool is_zero_magnitude() const { return digits.size() == 1 && digits[0] == 0; }
     // -1, 0 or 1 as |receiver| is below, equal to or above |other|, in one
     // scan from the top that stops at the first differing cell; zero cells on
-    // top are skipped, as greater_magnitude skips them.
-    int compare_magnitude(const BigInt& other) const;
+    // top are skipped, as greater_magnitude skips them. Where both top cells
+    // are nonzero, different lengths or top cells decide at once, here.
+    int compare_magnitude(const BigInt& other) const
+    {
+        const std::size_t n = digits.size(), m = other.digits.size();
+        if (n != 0 && m != 0) {
+            const std::int32_t a = digits[n - 1], b = other.digits[m - 1];
+            if (a != 0 && b != 0 && (n != m || a != b))
+                return n != m ? (n > m ? 1 : -1) : (a > b ? 1 : -1);
+        }
+        return compare_cells(other);
+    }
+    int compare_cells(const BigInt& other) const;  // compare_magnitude's scan
     void become_zero() noexcept;     // zero with the flag clear
     // The flag of a zero cleared: what the value layer returns.
     BigInt& with_plain_zero()

@@ -259,7 +259,7 @@ constexpr std::size_t kKernelScanCells = 32;
 
 // Operands of different lengths are ordered by their lengths alone; equal
 // lengths by the highest cell that differs, most often the top one.
-int BigInt::compare_magnitude(const BigInt& other) const
+int BigInt::compare_cells(const BigInt& other) const
 {
     const std::size_t n = effective_length(digits);
     const std::size_t m = effective_length(other.digits);
