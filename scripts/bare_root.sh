@@ -27,7 +27,7 @@ if [ "${1:-}" = --inside ]; then
         echo "=== bare root: the run command (at $SECONDS s)"
         printf "400 300 999999999999\n" | bash scripts/run.sh >~/run.out
         echo "=== bare root: g++-multilib installed (at $SECONDS s)"
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends g++-multilib \
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends --no-remove g++-multilib \
             </dev/null >/dev/null
         echo "=== bare root: the test command (at $SECONDS s)"
         bash scripts/test.sh
