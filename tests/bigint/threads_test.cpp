@@ -1,11 +1,12 @@
 // Several threads at once, each computing into its own numbers from operands
 // that all of them read: products, squares, divisions, remainders and text in
-// both bases, on every kernel set, against the same work done by one thread
-// first. The sizes, from a few digits to 10^5, reach every engine: the
-// schoolbooks, products by transform, Newton division, hexadecimal text by
-// divide and conquer (with its per-thread powers) and the shelf of large
-// blocks. Built by the tsan preset, ThreadSanitizer checks every access of
-// the run for a data race; in every build the results must agree.
+// both bases, in place and through the value operators and streams, on every
+// kernel set, against the same work done by one thread first. The sizes, from
+// a few digits to 10^5, reach every engine: the schoolbooks, products by
+// transform, Newton division, hexadecimal text by divide and conquer (with
+// its per-thread powers) and the shelf of large blocks. Built by the tsan
+// preset, ThreadSanitizer checks every access of the run for a data race; in
+// every build the results must agree.
 #include "bigint_probe.h"
 #include "kernel_sets.h"
 #include "random_operands.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ios>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +31,9 @@ struct Operands {
 struct Results {
     BigInt product, square, quotient, remainder, modulo, from_hex, from_decimal;
     std::string hex, decimal;
+    // The value layer: operators building new values, and a formatted stream.
+    BigInt value_product, value_quotient, value_remainder;
+    std::string streamed;
 };
 
 // What one thread computes from shared, read-only operands.
@@ -46,6 +52,12 @@ Results work(const Operands& o)
     r.decimal = r.product.to_string(false);
     r.from_hex.parse(r.hex, true);
     r.from_decimal.parse(r.decimal, false);
+    r.value_product = o.a * o.b;
+    r.value_quotient = o.a / o.b;
+    r.value_remainder = o.a % o.b;
+    std::ostringstream out;
+    out << std::hex << std::showbase << r.value_quotient;
+    r.streamed = out.str();
     return r;
 }
 
@@ -63,6 +75,9 @@ std::string difference(const Results& got, const Results& want)
         {"modulo", got.modulo, want.modulo},
         {"hexadecimal text read back", got.from_hex, want.product},
         {"decimal text read back", got.from_decimal, want.product},
+        {"operator *", got.value_product, want.value_product},
+        {"operator /", got.value_quotient, want.value_quotient},
+        {"operator %", got.value_remainder, want.value_remainder},
     };
     for (const auto& v : values)
         if (!(v.got == v.want))
@@ -71,6 +86,8 @@ std::string difference(const Results& got, const Results& want)
         return "hexadecimal text";
     if (got.decimal != want.decimal)
         return "decimal text";
+    if (got.streamed != want.streamed)
+        return "hexadecimal stream output";
     return "";
 }
 
