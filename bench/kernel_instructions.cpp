@@ -1,7 +1,10 @@
-// Runs one transform kernel of 2^14 points `reps` times, with the portable
-// C++ kernels or the kernel set the dispatch picks, for instruction counts
-// under an emulator (kernel_instructions.sh), where times mean nothing.
+// Runs one transform kernel of 2^14 points, or one cell kernel over 2^14
+// cells, `reps` times, with the portable C++ kernels or the kernel set the
+// dispatch picks, for instruction counts under an emulator
+// (kernel_instructions.sh), where times mean nothing.
 //   kernel_instructions portable|chosen transforms|convolution|join REPS
+//   kernel_instructions portable|chosen add|subtract|compare|weighted REPS
+#include "cells/kernels.h"
 #include "transform/ntt.h"
 
 #include <cstdio>
@@ -28,6 +31,33 @@ int main(int argc, char** argv)
         a[i] = static_cast<std::uint32_t>(i * 2654435761u % p);
         b[i] = static_cast<std::uint32_t>((i * 40503u + 7) % p);
         c[i] = static_cast<std::uint32_t>((i * 97u + 1) % ntt::kPrimeB);
+    }
+    if (what == "add" || what == "subtract" || what == "compare" || what == "weighted") {
+        const bigint_detail::CellKernels& cells =
+            portable ? bigint_detail::portable_cell_kernels() : bigint_detail::cell_kernels();
+        std::vector<std::int32_t> x(n), y(n);
+        std::vector<std::uint64_t> e(n / 4);
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = static_cast<std::int32_t>(i * 7 % 10);
+            y[i] = static_cast<std::int32_t>((i * 3 + 1) % 10);
+        }
+        for (std::size_t j = 0; j < n / 4; ++j)
+            e[j] = j * 0x9E3779B97F4A7C15ULL;
+        y[0] = x[0] + 1 == 10 ? 0 : x[0] + 1;  // the scan runs to the bottom
+        std::uint64_t total = 0;
+        for (int t = 0; t < reps; ++t) {
+            if (what == "add")
+                total += cells.add(x.data(), y.data(), n, 0);
+            else if (what == "subtract")
+                total += cells.subtract(x.data(), y.data(), n, 0);
+            else if (what == "compare")
+                total += cells.highest_difference(x.data(), y.data(), n);
+            else
+                total += cells.weighted_words(x.data(), n / 4, e.data());
+        }
+        std::printf("%s cell kernels, %llu\n", portable ? "C++" : "chosen",
+                    static_cast<unsigned long long>(total));
+        return 0;
     }
     const ntt::Roots r = ntt::twiddles(p, log);
     const ntt::Kernels& k = portable ? ntt::portable_kernels(p) : ntt::kernels(p);

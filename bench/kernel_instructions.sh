@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Instructions a transform kernel of 2^14 points executes on 64-bit ARM,
-# the portable C++ kernels against the set the dispatch picks (NEON), counted
+# Instructions a transform kernel of 2^14 points, and a cell kernel over 2^14
+# cells, execute on 64-bit ARM, the portable C++ kernels against the set the
+# dispatch picks (NEON), counted
 # by qemu-user running one instruction per translation block with every block
 # logged: the difference between 3 calls and 1, halved. An emulator's times
 # say nothing about an ARM processor; its instruction counts do, roughly.
@@ -16,8 +17,8 @@ count() {
     qemu-aarch64 -L /usr/aarch64-linux-gnu -singlestep -d exec,nochain -D /dev/stdout \
         "$tool" "$@" 2>/dev/null | grep -c '^Trace'
 }
-printf '%-12s %12s %12s %8s\n' "2^14 points" "C++" "chosen" "ratio"
-for what in transforms convolution join; do
+printf '%-12s %12s %12s %8s\n' "2^14" "C++" "chosen" "ratio"
+for what in transforms convolution join add subtract compare weighted; do
     per=()
     for set in portable chosen; do
         one=$(count "$set" "$what" 1)

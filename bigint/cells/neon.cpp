@@ -1,0 +1,80 @@
+// The cell kernels with NEON on 64-bit ARM, where it is part of the
+// architecture (cells/kernels.h): addition, subtraction and the scan from
+// cells/steps.inc on four 32-bit lanes, 16 cells a step, and the weighted
+// word sums two words a step. Elsewhere neon_cell_kernels() is null.
+#include "config.h"
+#include "cells/kernels.h"
+#include "cells/portable.h"
+#include "cells/sets.h"
+
+#if defined(BIGINT_NEON_KERNELS)
+#include <arm_neon.h>
+#endif
+
+namespace bigint_detail {
+
+#if defined(BIGINT_NEON_KERNELS)
+namespace {
+
+namespace neon {
+#define CELL_TARGET
+using Reg = int32x4_t;
+constexpr std::size_t kLanes = 4;
+inline Reg load(const std::int32_t* p) { return vld1q_s32(p); }
+inline void store(std::int32_t* p, Reg x) { vst1q_s32(p, x); }
+inline Reg add(Reg x, Reg y) { return vaddq_s32(x, y); }
+inline Reg sub(Reg x, Reg y) { return vsubq_s32(x, y); }
+inline Reg greater(Reg x, Reg y) { return vreinterpretq_s32_u32(vcgtq_s32(x, y)); }
+inline Reg equal(Reg x, Reg y) { return vreinterpretq_s32_u32(vceqq_s32(x, y)); }
+inline Reg both(Reg x, Reg y) { return vandq_s32(x, y); }
+inline Reg splat(int v) { return vdupq_n_s32(v); }
+// No move-mask on NEON: each lane keeps its own bit of the mask, and one
+// horizontal addition gathers them.
+inline std::uint32_t lane_bits(Reg m)
+{
+    static constexpr std::uint32_t kBits[4] = {1, 2, 4, 8};
+    return vaddvq_u32(vandq_u32(vreinterpretq_u32_s32(m), vld1q_u32(kBits)));
+}
+inline Reg adjust(std::uint32_t window) { return vld1q_s32(kAdjust4.m[window & 0x1F]); }
+#include "cells/steps.inc"
+#undef CELL_TARGET
+}  // namespace neon
+
+// Words of four cells, two a step: the products with 1, 10, 100, 1000 added
+// across each half, then each word times its weight's low and high 32 bits
+// (w e modulo 2^64 is w e_low + 2^32 w e_high).
+std::uint64_t weighted_words_neon(const std::int32_t* c, std::size_t words,
+                                  const std::uint64_t* e)
+{
+    static constexpr std::uint32_t kScale[4] = {1, 10, 100, 1000};
+    const uint32x4_t scale = vld1q_u32(kScale);
+    uint64x2_t low = vdupq_n_u64(0), high = vdupq_n_u64(0);
+    std::size_t j = 0;
+    for (; j + 2 <= words; j += 2) {
+        const uint32x4_t y0 = vmulq_u32(vreinterpretq_u32_s32(vld1q_s32(c + 4 * j)), scale);
+        const uint32x4_t y1 = vmulq_u32(vreinterpretq_u32_s32(vld1q_s32(c + 4 * j + 4)), scale);
+        // Pairwise sums twice: lanes (w0, w1) in the low half.
+        const uint32x4_t p = vpaddq_u32(y0, y1);
+        const uint32x2_t w = vmovn_u64(vpaddlq_u32(p));
+        const uint64x2_t ej = vld1q_u64(e + j);
+        low = vmlal_u32(low, w, vmovn_u64(ej));
+        high = vmlal_u32(high, w, vshrn_n_u64(ej, 32));
+    }
+    const std::uint64_t s = vaddvq_u64(low) + (vaddvq_u64(high) << 32);
+    return s + weighted_words_portable(c + 4 * j, words - j, e + j);
+}
+
+constexpr CellKernels kNeon{neon::add, neon::subtract, neon::highest_difference,
+                            weighted_words_neon};
+
+}  // namespace
+
+const CellKernels* neon_cell_kernels() { return &kNeon; }
+
+#else
+
+const CellKernels* neon_cell_kernels() { return nullptr; }
+
+#endif
+
+}  // namespace bigint_detail
