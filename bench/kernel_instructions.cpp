@@ -43,7 +43,10 @@ int main(int argc, char** argv)
         }
         for (std::size_t j = 0; j < n / 4; ++j)
             e[j] = j * 0x9E3779B97F4A7C15ULL;
-        y[0] = x[0] + 1 == 10 ? 0 : x[0] + 1;  // the scan runs to the bottom
+        if (what == "compare") {  // equal but for the lowest cell: the scan runs to the bottom
+            y = x;
+            y[0] = x[0] == 9 ? 0 : x[0] + 1;
+        }
         std::uint64_t total = 0;
         for (int t = 0; t < reps; ++t) {
             if (what == "add")

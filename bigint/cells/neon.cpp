@@ -35,14 +35,28 @@ inline std::uint32_t lane_bits(Reg m)
     static constexpr std::uint32_t kBits[4] = {1, 2, 4, 8};
     return vaddvq_u32(vandq_u32(vreinterpretq_u32_s32(m), vld1q_u32(kBits)));
 }
+// Four masks at once: lane i of register k keeps bit 4k + i, and the four
+// registers are joined before the one horizontal addition.
+#define CELL_LANE_BITS4 1
+inline std::uint32_t lane_bits4(const Reg m[4])
+{
+    static constexpr std::uint32_t kBits[16] = {1,     2,     4,     8,      16,     32,
+                                                64,    128,   256,   512,    1024,   2048,
+                                                4096,  8192,  16384, 32768};
+    uint32x4_t bits = vandq_u32(vreinterpretq_u32_s32(m[0]), vld1q_u32(kBits));
+    for (int k = 1; k < 4; ++k)
+        bits = vorrq_u32(bits, vandq_u32(vreinterpretq_u32_s32(m[k]), vld1q_u32(kBits + 4 * k)));
+    return vaddvq_u32(bits);
+}
 inline Reg adjust(std::uint32_t window) { return vld1q_s32(kAdjust4.m[window & 0x1F]); }
 #include "cells/steps.inc"
+#undef CELL_LANE_BITS4
 #undef CELL_TARGET
 }  // namespace neon
 
-// Words of four cells, two a step: the products with 1, 10, 100, 1000 added
-// across each half, then each word times its weight's low and high 32 bits
-// (w e modulo 2^64 is w e_low + 2^32 w e_high).
+// Words of four cells, four a step: the products with 1, 10, 100, 1000 added
+// pairwise twice (leaving the words in order), then each word times its
+// weight's low and high 32 bits, w e modulo 2^64 being w e_low + 2^32 w e_high.
 std::uint64_t weighted_words_neon(const std::int32_t* c, std::size_t words,
                                   const std::uint64_t* e)
 {
@@ -50,15 +64,16 @@ std::uint64_t weighted_words_neon(const std::int32_t* c, std::size_t words,
     const uint32x4_t scale = vld1q_u32(kScale);
     uint64x2_t low = vdupq_n_u64(0), high = vdupq_n_u64(0);
     std::size_t j = 0;
-    for (; j + 2 <= words; j += 2) {
-        const uint32x4_t y0 = vmulq_u32(vreinterpretq_u32_s32(vld1q_s32(c + 4 * j)), scale);
-        const uint32x4_t y1 = vmulq_u32(vreinterpretq_u32_s32(vld1q_s32(c + 4 * j + 4)), scale);
-        // Pairwise sums twice: lanes (w0, w1) in the low half.
-        const uint32x4_t p = vpaddq_u32(y0, y1);
-        const uint32x2_t w = vmovn_u64(vpaddlq_u32(p));
-        const uint64x2_t ej = vld1q_u64(e + j);
-        low = vmlal_u32(low, w, vmovn_u64(ej));
-        high = vmlal_u32(high, w, vshrn_n_u64(ej, 32));
+    for (; j + 4 <= words; j += 4) {
+        uint32x4_t y[4];
+        for (int h = 0; h < 4; ++h)
+            y[h] = vmulq_u32(vreinterpretq_u32_s32(vld1q_s32(c + 4 * j + 4 * static_cast<std::size_t>(h))), scale);
+        const uint32x4_t w = vpaddq_u32(vpaddq_u32(y[0], y[1]), vpaddq_u32(y[2], y[3]));
+        const uint32x4_t e01 = vreinterpretq_u32_u64(vld1q_u64(e + j));
+        const uint32x4_t e23 = vreinterpretq_u32_u64(vld1q_u64(e + j + 2));
+        const uint32x4_t el = vuzp1q_u32(e01, e23), eh = vuzp2q_u32(e01, e23);
+        low = vmlal_high_u32(vmlal_u32(low, vget_low_u32(w), vget_low_u32(el)), w, el);
+        high = vmlal_high_u32(vmlal_u32(high, vget_low_u32(w), vget_low_u32(eh)), w, eh);
     }
     const std::uint64_t s = vaddvq_u64(low) + (vaddvq_u64(high) << 32);
     return s + weighted_words_portable(c + 4 * j, words - j, e + j);
