@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build-arm64}
 cmake --build "$build" --target bigint >/dev/null
 tool=$build/kernel_instructions
+# The compiler of the arm64 build's toolchain file (clang++ for the AArch64
+# target, with Debian's cross libraries), so that both sides are its code.
 clang++ --target=aarch64-linux-gnu -std=c++20 -O3 -DNDEBUG -Ibigint bench/kernel_instructions.cpp \
     "$build/bigint/libbigint.a" -o "$tool"
 count() {

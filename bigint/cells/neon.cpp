@@ -54,26 +54,22 @@ inline Reg adjust(std::uint32_t window) { return vld1q_s32(kAdjust4.m[window & 0
 #undef CELL_TARGET
 }  // namespace neon
 
-// Words of four cells, four a step: the products with 1, 10, 100, 1000 added
-// pairwise twice (leaving the words in order), then each word times its
-// weight's low and high 32 bits, w e modulo 2^64 being w e_low + 2^32 w e_high.
+// Words of four cells, four a step: one structure load sets cell i of the
+// four words apart in register i, and w = c0 + 10 c1 + 100 c2 + 1000 c3 is
+// three multiply-adds; another splits the four weights into low and high 32
+// bits, and w e modulo 2^64 is w e_low + 2^32 w e_high.
 std::uint64_t weighted_words_neon(const std::int32_t* c, std::size_t words,
                                   const std::uint64_t* e)
 {
-    static constexpr std::uint32_t kScale[4] = {1, 10, 100, 1000};
-    const uint32x4_t scale = vld1q_u32(kScale);
     uint64x2_t low = vdupq_n_u64(0), high = vdupq_n_u64(0);
     std::size_t j = 0;
     for (; j + 4 <= words; j += 4) {
-        uint32x4_t y[4];
-        for (int h = 0; h < 4; ++h)
-            y[h] = vmulq_u32(vreinterpretq_u32_s32(vld1q_s32(c + 4 * j + 4 * static_cast<std::size_t>(h))), scale);
-        const uint32x4_t w = vpaddq_u32(vpaddq_u32(y[0], y[1]), vpaddq_u32(y[2], y[3]));
-        const uint32x4_t e01 = vreinterpretq_u32_u64(vld1q_u64(e + j));
-        const uint32x4_t e23 = vreinterpretq_u32_u64(vld1q_u64(e + j + 2));
-        const uint32x4_t el = vuzp1q_u32(e01, e23), eh = vuzp2q_u32(e01, e23);
-        low = vmlal_high_u32(vmlal_u32(low, vget_low_u32(w), vget_low_u32(el)), w, el);
-        high = vmlal_high_u32(vmlal_u32(high, vget_low_u32(w), vget_low_u32(eh)), w, eh);
+        const uint32x4x4_t d = vld4q_u32(reinterpret_cast<const std::uint32_t*>(c + 4 * j));
+        const uint32x4_t w =
+            vmlaq_n_u32(vmlaq_n_u32(vmlaq_n_u32(d.val[0], d.val[1], 10), d.val[2], 100), d.val[3], 1000);
+        const uint32x4x2_t ej = vld2q_u32(reinterpret_cast<const std::uint32_t*>(e + j));
+        low = vmlal_high_u32(vmlal_u32(low, vget_low_u32(w), vget_low_u32(ej.val[0])), w, ej.val[0]);
+        high = vmlal_high_u32(vmlal_u32(high, vget_low_u32(w), vget_low_u32(ej.val[1])), w, ej.val[1]);
     }
     const std::uint64_t s = vaddvq_u64(low) + (vaddvq_u64(high) << 32);
     return s + weighted_words_portable(c + 4 * j, words - j, e + j);
