@@ -17,6 +17,8 @@
 #include "storage/word_cells.h"
 #include "tuning.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -127,12 +129,35 @@ void BigInt::subtract_smaller(const BigInt& other)
 
 // The receiver becomes |other| - |receiver| (|other| strictly the greater),
 // with the flag given.
+//
+// In the receiver's own storage, with no copy of other: over other's m cells,
+// o - r = o + (10^m - 1 - r) + 1 - 10^m, so the nines' complement of the
+// receiver's cells (each 9 - d, nines above them) plus other plus a carry in
+// of 1 gives the difference, with a carry out (the 10^m) that is dropped.
+// With fused_carries off, the reference: a copy of other less the receiver.
 void BigInt::take_reversed_difference(const BigInt& other, bool flag)
 {
-    BigInt difference;
-    difference = other;
-    difference.subtract_magnitude(*this);
-    digits.swap(difference.digits);
+    if (!bigint_detail::fused_carries) {
+        BigInt difference;
+        difference = other;
+        difference.subtract_magnitude(*this);
+        digits.swap(difference.digits);
+        negative = flag;
+        return;
+    }
+    const std::size_t n = digits.size(), m = other.digits.size();  // n <= m: other is greater
+    digits.resize(m);
+    std::int32_t* d = digits.data();
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = 9 - d[i];
+    std::fill(d + n, d + m, 9);
+    [[maybe_unused]] const std::uint32_t carry =
+        bigint_detail::cell_kernels().add(d, other.digits.data(), m, 1);
+    assert(carry == 1 && "other is the greater, so the sum passes 10^m");
+    std::size_t top = m;
+    while (top > 1 && d[top - 1] == 0)
+        --top;
+    digits.resize(top);
     negative = flag;
 }
 
