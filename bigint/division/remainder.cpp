@@ -18,7 +18,6 @@
 #include "division/division.h"
 
 #include "cells/kernels.h"
-#include "digits/pack.h"
 #include "digits/tens.h"
 
 #include <initializer_list>
@@ -226,62 +225,14 @@ constexpr std::size_t kMostChainDigits = 5;
 static_assert(block_words(kSmallestChainDivisor) == 0 && block_words(kSmallestChainDivisor - 1) != 0);
 static_assert(digits_per_step(kSmallestChainDivisor) == kMostChainDigits);
 
-#if defined(__SIZEOF_INT128__)
-// The remainder of a short dividend, 18 cells a step with 128-bit products:
-// r <- (r 10^18 + c) mod d for each chunk c < 10^18 from the top, r < d. The
-// value is below d 2^64, so, times 2^s for the divisor normalized to d 2^s >=
-// 2^63, it is a two-word dividend whose top word is below the divisor: one
-// division of two words by one with a precomputed reciprocal (Moller and
-// Granlund, "Improved division by invariant integers", 2011, algorithm 4),
-// three multiplications and no hardware division a step. The chunks' digits
-// are packed apart from the chain through r.
-std::uint64_t remainder_by_wide_chunks(const Cells& a, std::uint64_t d)
-{
-    __extension__ typedef unsigned __int128 Wide2;
-    constexpr std::uint64_t kChunk = 1000000000000000000ULL;  // 10^18
-    const int s = __builtin_clzll(d);
-    const std::uint64_t dn = d << s;
-    // floor((2^128 - 1) / dn) - 2^64, below 2^64 since dn >= 2^63.
-    const auto v = static_cast<std::uint64_t>(~Wide2{0} / dn);
-    const std::int32_t* cells = a.data();
-    auto step = [&](std::uint64_t r, std::uint64_t c) {
-        const Wide2 n = (static_cast<Wide2>(r) * kChunk + c) << s;  // below dn 2^64
-        const auto u1 = static_cast<std::uint64_t>(n >> 64), u0 = static_cast<std::uint64_t>(n);
-        const Wide2 q = static_cast<Wide2>(v) * u1 + n;
-        const auto q1 = static_cast<std::uint64_t>(q >> 64) + 1, q0 = static_cast<std::uint64_t>(q);
-        std::uint64_t rest = u0 - q1 * dn;
-        if (rest > q0)
-            rest += dn;
-        if (rest >= dn)
-            rest -= dn;
-        return rest >> s;
-    };
-    const std::size_t whole = a.size() / 18;
-    std::uint64_t top = 0;
-    for (std::size_t i = a.size(); i-- > 18 * whole;)
-        top = top * 10 + static_cast<std::uint64_t>(cells[i]);
-    std::uint64_t r = step(0, top);
-    for (std::size_t j = whole; j-- > 0;) {
-        const std::int32_t* c = cells + 18 * j;
-        r = step(r, word_of<9, std::uint64_t>(c) + word_of<9, std::uint64_t>(c + 9) * 1000000000);
-    }
-    return r;
-}
-#endif
-
 }  // namespace
 
 std::uint64_t short_remainder(const Cells& a, std::uint64_t d)
 {
     assert(d != 0 && "a divisor of zero is refused before");
     const std::size_t k = digits_per_step(d);
-#if defined(__SIZEOF_INT128__)
-    if (a.size() < 64 * k || k == 0)
-        return remainder_by_wide_chunks(a, d);
-#else
     if (k == 0 || a.size() < 64 * k)
         return short_divide(a, d, nullptr);
-#endif
     if (const std::size_t l = block_words(d); l != 0)
         return remainder_by_blocks(a, d, l);
     assert(k <= kMostChainDigits);

@@ -1,15 +1,21 @@
 // Short division: a dividend of decimal cells by a divisor d whose magnitude
-// fits in 64 bits, quotient and remainder in one pass from the top.
+// fits in 64 bits, quotient and remainder in one pass from the top, with a
+// machine word for the running remainder r < d.
 //
-// The running remainder r < d is a machine word. Each step brings down the
-// next k cells as one chunk c < 10^k and divides r 10^k + c by d: with k the
-// largest count (at most 19) for which d 10^k <= 2^64 - 1, that value fits in
-// 64 bits, so one hardware division gives k quotient digits at once and the
-// new remainder; the first chunk takes the cells left over above the whole
-// chunks. Divisors above (2^64 - 1) / 10 leave k = 0: then 10 r + c is formed
-// in two words and d is taken off at most nine times per cell. The quotient
-// and remainder are those of the per-digit long division.
+// With 128-bit products (64-bit builds), 18 cells a step by a two-by-one
+// division with a precomputed reciprocal (divide_by_chunks below). Without
+// them, each step brings down the next k cells as one chunk c < 10^k and
+// divides r 10^k + c by d: with k the largest count (at most 19) for which
+// d 10^k <= 2^64 - 1, that value fits in 64 bits, so one division gives k
+// quotient digits at once and the new remainder; the first chunk takes the
+// cells left over above the whole chunks. Divisors above (2^64 - 1) / 10
+// leave k = 0: then 10 r + c is formed in two words and d is taken off at
+// most nine times per cell. The quotient and remainder are those of the
+// per-digit long division.
 #include "division/division.h"
+
+#include "digits/pack.h"
+#include "digits/put.h"
 
 #include <limits>
 
@@ -23,6 +29,7 @@ namespace {
 
 constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
 
+#if !defined(__SIZEOF_INT128__)
 // 10 r + c = q d + r' for r < d, q in 0..9, without a 128-bit type: 10 r + c
 // is formed in two words from 32-bit halves (hi < 16), then d is taken off at
 // most nine times. For divisors above (2^64 - 1) / 10 only.
@@ -42,6 +49,7 @@ std::uint64_t step_wide(std::uint64_t& r, std::uint64_t c, std::uint64_t d)
     r = lo;
     return q;
 }
+#endif
 
 }  // namespace
 
@@ -76,9 +84,87 @@ Cells cells_of(std::uint64_t v)
     return d;
 }
 
+namespace {
+
+#if defined(__SIZEOF_INT128__)
+// With 128-bit products, 18 cells a step whatever the divisor: r 10^18 + c
+// for r < d and a chunk c < 10^18 is below d 2^64, so, times 2^s for the
+// divisor normalized to d 2^s >= 2^63, it is a two-word dividend whose top
+// word is below the divisor: one division of two words by one with a
+// precomputed reciprocal (Moller and Granlund, "Improved division by
+// invariant integers", 2011, algorithm 4), three multiplications and no
+// hardware division a step. The quotient of a step is below 10^18, written
+// as 18 cells.
+std::uint64_t divide_by_chunks(const Cells& a, std::uint64_t d, Cells* quotient)
+{
+    __extension__ typedef unsigned __int128 Wide2;
+    constexpr std::uint64_t kChunk = 1000000000000000000ULL;  // 10^18
+    const int s = __builtin_clzll(d);
+    const std::uint64_t dn = d << s;
+    // floor((2^128 - 1) / dn) - 2^64, below 2^64 since dn >= 2^63.
+    const auto v = static_cast<std::uint64_t>(~Wide2{0} / dn);
+    std::uint64_t r = 0;
+    auto step = [&](std::uint64_t c) {
+        const Wide2 n = (static_cast<Wide2>(r) * kChunk + c) << s;  // below dn 2^64
+        const auto u1 = static_cast<std::uint64_t>(n >> 64), u0 = static_cast<std::uint64_t>(n);
+        const Wide2 p = static_cast<Wide2>(v) * u1 + n;
+        std::uint64_t q = static_cast<std::uint64_t>(p >> 64) + 1;
+        const auto q0 = static_cast<std::uint64_t>(p);
+        std::uint64_t rest = u0 - q * dn;
+        if (rest > q0) {
+            --q;
+            rest += dn;
+        }
+        if (rest >= dn) {
+            ++q;
+            rest -= dn;
+        }
+        r = rest >> s;
+        return q;
+    };
+    const std::int32_t* cells = a.data();
+    const std::size_t whole = a.size() / 18;
+    std::uint64_t top = 0;
+    for (std::size_t i = a.size(); i-- > 18 * whole;)
+        top = top * 10 + static_cast<std::uint64_t>(cells[i]);
+    std::uint64_t q = step(top);
+    if (quotient != nullptr) {
+        if (quotient != &a)
+            quotient->resize(a.size());
+        for (std::size_t i = 18 * whole; i < a.size(); ++i, q /= 10)
+            (*quotient)[i] = static_cast<std::int32_t>(q % 10);
+    }
+    for (std::size_t j = whole; j-- > 0;) {
+        // The chunk's cells are read before the quotient's cells in their place
+        // are written, so a may be the quotient.
+        const std::int32_t* c = cells + 18 * j;
+        q = step(word_of<9, std::uint64_t>(c) + word_of<9, std::uint64_t>(c + 9) * 1000000000);
+        if (quotient != nullptr) {
+            std::int32_t* out = quotient->data() + 18 * j;
+            const std::uint64_t high = q / 1000000000;
+            for (std::uint64_t w : {q - high * 1000000000, high}) {
+                const auto nine = static_cast<std::uint32_t>(w);
+                const std::uint32_t ninth = nine / 100000000;
+                put_eight_digits(out, nine - ninth * 100000000);
+                out[8] = static_cast<std::int32_t>(ninth);
+                out += 9;
+            }
+        }
+    }
+    if (quotient != nullptr)
+        trim(*quotient);
+    return r;
+}
+#endif
+
+}  // namespace
+
 std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
 {
     assert(d != 0 && "a divisor of zero is refused before");
+#if defined(__SIZEOF_INT128__)
+    return divide_by_chunks(a, d, quotient);
+#else
     std::uint64_t step;
     const std::size_t k = digits_per_step(d, step);
     if (quotient != nullptr && quotient != &a)
@@ -120,6 +206,7 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
     if (quotient != nullptr)
         trim(*quotient);
     return r;
+#endif
 }
 
 }  // namespace bigint_detail::division
