@@ -103,13 +103,20 @@ void BigInt::parse_hex_digits(const std::string& text, std::size_t start)
 
 void BigInt::print_hex(std::ostream& stream) const
 {
-    if (!bigint_detail::hex_reference) {
-        const std::string written = bigint_detail::HexText::write(*this);
-        stream.write(written.data(), static_cast<std::streamsize>(written.size()));
-        return;
-    }
+    const std::string written = bigint_detail::HexText::digits_of(*this);
+    stream.write(written.data(), static_cast<std::streamsize>(written.size()));
+}
+
+namespace bigint_detail {
+
+// The reference divides by 16 once per digit written.
+std::string HexText::digits_of(const BigInt& x)
+{
+    if (!hex_reference)
+        return write(x);
     BigInt work;
-    work = *this;
+    work = x;
+    work.negative = false;
     BigInt sixteen;
     sixteen.assign(16);
     BigInt zero;
@@ -125,6 +132,7 @@ void BigInt::print_hex(std::ostream& stream) const
             v = v * 10 + r.digits[i];
         text.push_back(static_cast<char>(v >= 10 ? v + 55 : v + 48));
     } while (!(work == zero));
-    std::string written(text.rbegin(), text.rend());
-    stream.write(written.data(), static_cast<std::streamsize>(written.size()));
+    return {text.rbegin(), text.rend()};
 }
+
+}  // namespace bigint_detail

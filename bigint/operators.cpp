@@ -9,7 +9,6 @@
 #include <istream>
 #include <limits>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -120,13 +119,6 @@ std::int64_t BigInt::to_int64() const
         throw std::range_error("BigInt: " + to_string() + " does not fit an int64_t");
     // -m in two's complement, INT64_MIN included, without a signed overflow.
     return negative ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m);
-}
-
-std::string BigInt::to_string(bool hex) const
-{
-    std::ostringstream text;
-    print(text, hex);
-    return std::move(text).str();
 }
 
 // --- Arithmetic -----------------------------------------------------------------

@@ -32,6 +32,7 @@
 
 #include "digits/pack.h"
 #include "digits/put.h"
+#include "storage/scratch.h"
 #include "tuning.h"
 
 #if defined(BIGINT_X86_64)
@@ -91,22 +92,6 @@ inline Wide divide_two(Wide hi, Wide lo, Wide d, Wide& rest)
 // Operands of up to this many words (2,304 digits) keep their words on the
 // stack, so that a division of everyday size takes no heap block of its own.
 constexpr std::size_t kStackWords = 128;
-
-// n values of T, uninitialized, on the stack when n <= N.
-template <class T, std::size_t N>
-class Scratch {
-public:
-    explicit Scratch(std::size_t n)
-    {
-        if (n > N)
-            heap_.resize(n);
-    }
-    T* data() { return heap_.empty() ? local_ : heap_.data(); }
-
-private:
-    T local_[N];
-    std::vector<T> heap_;
-};
 
 // The value of the 18 cells from c.
 inline Wide wide_word_of(const std::int32_t* c)

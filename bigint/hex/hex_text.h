@@ -12,6 +12,7 @@
 #define BIGINT_HEX_TEXT_H
 
 #include "bigint.h"
+#include "storage/scratch.h"
 
 #include <cassert>
 #include <cstddef>
@@ -28,6 +29,9 @@ struct HexText {
     // The hexadecimal digits of |x|, upper case, without leading zeros ("0"
     // for zero).
     static std::string write(const BigInt& x);
+    // write's digits, or the reference's (one division by 16 a digit) when
+    // hex_reference is set.
+    static std::string digits_of(const BigInt& x);
 
     // base^(e 2^i) for i = 0, 1, ..., up to the level that a piece of k
     // digits splits at with this leaf; none when k <= leaf.

@@ -6,6 +6,7 @@
 #include "digits/text_digits.h"
 #include "tuning.h"
 #include "digits/carry.h"
+#include "storage/word_cells.h"
 
 #include <algorithm>
 #include <cassert>
@@ -48,7 +49,8 @@ const WordPowers& chunk_powers(std::size_t rows)
 void read_leaf(const char* text, std::size_t k, const WordPowers& powers, BigInt& x)
 {
     const std::size_t n = (k + 3) / 4;
-    std::vector<std::uint32_t> chunks(n, 0);
+    Scratch<std::uint32_t, 256> chunk_space(n);
+    std::uint32_t* chunks = chunk_space.data();
     for (std::size_t j = 0; j < k / 4; ++j) {
         const char* d = text + k - 4 * (j + 1);
         chunks[j] = kNibbles.v[static_cast<unsigned char>(d[0])] << 12
@@ -63,8 +65,8 @@ void read_leaf(const char* text, std::size_t k, const WordPowers& powers, BigInt
         chunks[n - 1] = top;
     }
     const std::size_t width = powers.width(n);
-    std::vector<std::uint64_t> columns(width);
-    powers.combine(chunks.data(), n, columns.data());
+    Scratch<std::uint64_t, 256> columns(width);
+    powers.combine(chunks, n, columns.data());
     Cells& cells = HexText::cells(x);
     cells.resize(8 * (width + 1));
     carry_columns<8>(columns.data(), width, cells.data(), cells.size());
@@ -107,6 +109,13 @@ void HexText::read(BigInt& x, const char* text, std::size_t k)
     // Leading zeros add nothing; skipped, a long run of them costs one pass.
     for (; k > 1 && *text == '0'; ++text)
         --k;
+    if (k <= 16) {  // one machine word, four bits a digit
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < k; ++i)
+            v = v << 4 | kNibbles.v[static_cast<unsigned char>(text[i])];
+        set_word(HexText::cells(x), v);
+        return;
+    }
     const std::size_t leaf = hex_read_leaf;
     assert(leaf > 0 && "a leaf holds at least one digit");
     const std::vector<BigInt> powers = HexText::powers(16, leaf, k, leaf);

@@ -7,6 +7,7 @@
 // 5^(4 leaf 2^i), each squared once from the one below.
 #include "hex/hex_text.h"
 #include "tuning.h"
+#include "digits/machine_word.h"
 #include "digits/pack.h"
 #include "digits/tens.h"
 
@@ -49,20 +50,21 @@ const WordPowers& word_powers(std::size_t rows)
 // A leaf: x < 16^k written in exactly k digits at out. The words of eight
 // cells times the powers 10^(8 i) in 16-bit words, carried in base 2^16,
 // four digits a chunk.
+constexpr char kDigits[] = "0123456789ABCDEF";
+
 void write_leaf(const BigInt& x, std::size_t k, char* out, const WordPowers& powers)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     const Cells& c = HexText::cells(x);
     const std::size_t n = (c.size() + 7) / 8;
-    std::vector<std::uint32_t> words(n);
+    Scratch<std::uint32_t, 256> words(n);
     pack_words<8>(c.data(), c.size(), words.data());
     const std::size_t width = powers.width(n);
-    std::vector<std::uint64_t> columns(width);
+    Scratch<std::uint64_t, 256> columns(width);
     powers.combine(words.data(), n, columns.data());
     std::uint64_t carry = 0;
     std::size_t i = 0;
     for (std::size_t j = 0; i < k; ++j) {
-        carry += j < width ? columns[j] : 0;
+        carry += j < width ? columns.data()[j] : 0;
         for (int nibble = 0; nibble < 4 && i < k; ++nibble, ++i, carry >>= 4)
             out[k - 1 - i] = kDigits[carry & 15];
     }
@@ -169,6 +171,17 @@ void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Le
 std::string HexText::write(const BigInt& x)
 {
     const Cells& c = x.digits;
+    if (c.size() <= kWordCells) {  // one machine word, four bits a digit
+        std::uint64_t v = word_of_cells(c.data(), c.size());
+        char word[16];
+        char* end = word + 16;
+        char* at = end;
+        do {
+            *--at = kDigits[v & 15];
+            v >>= 4;
+        } while (v != 0);
+        return std::string(at, end);
+    }
     // x < 10^D <= 16^k for k >= D log_16(10) = 0.8305 D; 5D / 6 is more.
     const std::size_t k = c.size() - c.size() / 6 + 1;
     const std::size_t leaf = hex_write_leaf;
@@ -206,7 +219,8 @@ std::string HexText::write(const BigInt& x)
     const std::size_t leaf_digits = std::min(c.size(), leaf + leaf / 4 + 1);
     write_piece(x, k, text.data(), levels, word_powers((leaf_digits + 7) / 8), leaf);
     const std::size_t first = std::min(text.find_first_not_of('0'), k - 1);
-    return text.substr(first);
+    text.erase(0, first);
+    return text;
 }
 
 }  // namespace bigint_detail

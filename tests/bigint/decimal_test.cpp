@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <sstream>
+#include <string>
 
 using Cells = std::vector<std::int32_t>;
 
@@ -64,4 +66,31 @@ TEST(DecimalPrint, PrintIgnoresFieldWidthAndChains)
     x.print(out, false);
     out << '|';
     EXPECT_EQ(out.str(), "-5|");  // the width used up, as by operator<< without one
+}
+
+// to_string, print and operator<< write the same text: at lengths on both
+// sides of print's block of 1024 characters, with either sign, and for the
+// negative zero (which to_string and print keep, and << too).
+TEST(DecimalPrint, ToStringPrintAndInsertionAgree)
+{
+    for (const std::size_t n : {1, 2, 15, 16, 1023, 1024, 1025, 2048, 2049, 3001}) {
+        std::string digits(n, '0');
+        for (std::size_t i = 0; i < n; ++i)
+            digits[i] = static_cast<char>('0' + (i * 7 + n) % 10);
+        digits[0] = '9';
+        for (const std::string& text : {digits, "-" + digits, "-000" + digits}) {
+            BigInt x;
+            ASSERT_TRUE(x.parse(text, false));
+            const std::string want = text[0] == '-' ? "-" + digits : digits;
+            EXPECT_EQ(x.to_string(), want) << n;
+            EXPECT_EQ(decimal(x), want) << n;
+            std::ostringstream out;
+            out << x;
+            EXPECT_EQ(out.str(), want) << n;
+        }
+    }
+    BigInt zero;
+    ASSERT_TRUE(zero.parse("-0000", false));
+    EXPECT_EQ(zero.to_string(), "-0");
+    EXPECT_EQ(decimal(zero), "-0");
 }

@@ -209,7 +209,9 @@ TEST_F(Differential, DecimalAndHexadecimalText)
         const Mpz mx(text);
         const std::string sign = x.is_negative() ? "-" : "";
         EXPECT_EQ(decimal(x), sign + mx.magnitude(10));
+        EXPECT_EQ(x.to_string(), sign + mx.magnitude(10));
         expect_hexadecimal(x, mx, text.substr(0, 40));
+        EXPECT_EQ(x.to_string(true), sign + mx.magnitude(16));
     }
 }
 

@@ -242,3 +242,36 @@ TEST(HexPaths, RefusedLongTextLeavesTheValueAsItWas)
         EXPECT_EQ(decimal(x), "-77");
     }
 }
+
+// The machine-word paths: texts of up to 16 digits are read as one word and
+// values of up to 19 cells written from one; both sides of each edge, with
+// leading zeros, signs and the negative zero, against the per-digit methods,
+// through print and to_string alike.
+TEST(HexPaths, MachineWordPathsAtTheirEdges)
+{
+    const std::string texts[] = {
+        "0", "-0", "0000000000000000000", "-00000000000000000", "1", "F",
+        "FFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "10000000000000000", "1FFFFFFFFFFFFFFFF",
+        "-8000000000000000", "0000FFFFFFFFFFFFFFFF", "8AC7230489E7FFFF", "8AC7230489E80000",
+        "DE0B6B3A763FFFF", "DE0B6B3A7640000", "000000000000000000001", "abcdefABCDEF0123",
+    };
+    for (const std::string& text : texts) {
+        const BigInt want = reference_value(text);
+        BigInt got;
+        ASSERT_TRUE(got.parse(text, true)) << text;
+        EXPECT_TRUE(got == want) << "reading " << text;
+        const std::string want_text = reference_text(want);
+        {
+            HexSwitches reference(1, 1, true);
+            EXPECT_EQ(want.to_string(true), want_text) << text;
+        }
+        EXPECT_EQ(hexadecimal(want), want_text) << "writing " << text;
+        EXPECT_EQ(want.to_string(true), want_text) << "writing " << text;
+    }
+    // 10^19 - 1 is the largest value of 19 cells, 10^19 the least of 20.
+    for (const char* text : {"9999999999999999999", "10000000000000000000", "-18446744073709551615",
+                             "18446744073709551616", "999999999999999999"}) {
+        const BigInt x = from_decimal(text);
+        EXPECT_EQ(x.to_string(true), reference_text(x)) << text;
+    }
+}

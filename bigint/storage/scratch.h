@@ -1,0 +1,32 @@
+// Working space for a step that needs a few words of its own. Private to the
+// library.
+#ifndef BIGINT_STORAGE_SCRATCH_H
+#define BIGINT_STORAGE_SCRATCH_H
+
+#include <cstddef>
+#include <vector>
+
+namespace bigint_detail {
+
+// n values of T, uninitialized, on the stack when n <= N, so that a step of
+// everyday size takes no heap block of its own.
+template <class T, std::size_t N>
+class Scratch {
+public:
+    explicit Scratch(std::size_t n)
+    {
+        if (n > N)
+            heap_.resize(n);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T* data() { return heap_.empty() ? local_ : heap_.data(); }
+
+private:
+    T local_[N];
+    std::vector<T> heap_;
+};
+
+}  // namespace bigint_detail
+
+#endif  // BIGINT_STORAGE_SCRATCH_H
