@@ -4,7 +4,8 @@
 // (BM_HexWriteGmpDecimal, BM_HexReadGmpDecimal: the same base-conversion
 // problem mirrored) and cpp_int's hexadecimal conversion; and every leaf
 // length of either direction at 2000, 10^4 and 10^5 digits, for the
-// thresholds.
+// thresholds. Sizes from 10 to 300 digits are timed in nanoseconds, the
+// others in milliseconds.
 #include "bigint.h"
 #include "random_digits.h"
 #include "tuning.h"
@@ -127,6 +128,13 @@ void cpp_int_write_sizes(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
+// Everyday sizes, where a call's fixed costs show.
+void small_sizes(benchmark::internal::Benchmark* b)
+{
+    for (std::int64_t n : {10, 20, 50, 100, 300})
+        b->Arg(n);
+}
+
 BENCHMARK(BM_HexWriteOurs)->Apply(sizes);
 BENCHMARK(BM_HexWriteGmp)->Apply(sizes);
 BENCHMARK(BM_HexWriteGmpDecimal)->Apply(sizes);
@@ -135,6 +143,14 @@ BENCHMARK(BM_HexReadOurs)->Apply(sizes);
 BENCHMARK(BM_HexReadGmp)->Apply(sizes);
 BENCHMARK(BM_HexReadGmpDecimal)->Apply(sizes);
 BENCHMARK(BM_HexReadCppInt)->Apply(sizes);
+BENCHMARK(BM_HexWriteOurs)->Apply(small_sizes);
+BENCHMARK(BM_HexWriteGmp)->Apply(small_sizes);
+BENCHMARK(BM_HexWriteGmpDecimal)->Apply(small_sizes);
+BENCHMARK(BM_HexWriteCppInt)->Apply(small_sizes);
+BENCHMARK(BM_HexReadOurs)->Apply(small_sizes);
+BENCHMARK(BM_HexReadGmp)->Apply(small_sizes);
+BENCHMARK(BM_HexReadGmpDecimal)->Apply(small_sizes);
+BENCHMARK(BM_HexReadCppInt)->Apply(small_sizes);
 
 // Leaf lengths: range(0) decimal digits through leaves of range(1)
 // hexadecimal digits.

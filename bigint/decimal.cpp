@@ -38,6 +38,15 @@ bool all_decimal(const char* p, std::size_t n)
     return bad == 0;
 }
 
+// The same for hexadecimal digits, through the table of their values.
+bool all_hexadecimal(const char* p, std::size_t n)
+{
+    unsigned bad = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        bad |= bigint_detail::kHexDigits(p[i]);
+    return (bad & 0x80) == 0;
+}
+
 }  // namespace
 
 bool BigInt::parse(std::string text, bool hex)
@@ -49,14 +58,8 @@ bool BigInt::parse(std::string text, bool hex)
     const std::size_t start = p[0] == '-' ? 1 : 0;
     if (start == n)  // the lone "-"
         return false;
-    if (hex) {
-        for (std::size_t i = start; i < n; ++i) {
-            if (bigint_detail::digit_value(p[i], true) < 0)
-                return false;
-        }
-    } else if (!all_decimal(p + start, n - start)) {
+    if (!(hex ? all_hexadecimal(p + start, n - start) : all_decimal(p + start, n - start)))
         return false;
-    }
     // Accepted: only now is the receiver changed.
     digits.clear();
     negative = start == 1;

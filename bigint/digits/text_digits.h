@@ -19,6 +19,22 @@ constexpr int digit_value(char c, bool hex)
     return -1;
 }
 
+// digit_value(c, true) of every byte c, 0xff for the bytes that are no
+// hexadecimal digit: one load a character, with no branch to mispredict on
+// text that mixes digits and letters.
+struct HexDigitTable {
+    unsigned char v[256];
+    constexpr HexDigitTable() : v{}
+    {
+        for (int c = 0; c < 256; ++c) {
+            const int d = digit_value(static_cast<char>(c), true);
+            v[c] = d < 0 ? 0xff : static_cast<unsigned char>(d);
+        }
+    }
+    unsigned operator()(char c) const { return v[static_cast<unsigned char>(c)]; }
+};
+inline constexpr HexDigitTable kHexDigits{};
+
 }  // namespace bigint_detail
 
 #endif  // BIGINT_TEXT_DIGITS_H

@@ -17,20 +17,6 @@
 namespace bigint_detail {
 namespace {
 
-// The value of every hexadecimal digit by its byte (the text has been
-// checked, so other bytes do not occur).
-struct Nibbles {
-    std::uint32_t v[256];
-    constexpr Nibbles() : v{}
-    {
-        for (int c = 0; c < 256; ++c) {
-            const int d = digit_value(static_cast<char>(c), true);
-            v[c] = d < 0 ? 0 : static_cast<std::uint32_t>(d);
-        }
-    }
-};
-constexpr Nibbles kNibbles{};
-
 // 2^(16 j), j < rows, in base 10^8 words.
 const WordPowers& chunk_powers(std::size_t rows)
 {
@@ -42,7 +28,7 @@ const WordPowers& chunk_powers(std::size_t rows)
     return powers;
 }
 
-// A leaf of k digits: four digits a 16-bit chunk, the last character the
+// A leaf of k checked digits: four digits a 16-bit chunk, the last character the
 // lowest nibble; the chunks times the powers 2^(16 j) in base 10^8 words,
 // carried into cells. The value is below 2^16 times the last power, so it has
 // at most one word more.
@@ -53,15 +39,15 @@ void read_leaf(const char* text, std::size_t k, const WordPowers& powers, BigInt
     std::uint32_t* chunks = chunk_space.data();
     for (std::size_t j = 0; j < k / 4; ++j) {
         const char* d = text + k - 4 * (j + 1);
-        chunks[j] = kNibbles.v[static_cast<unsigned char>(d[0])] << 12
-                    | kNibbles.v[static_cast<unsigned char>(d[1])] << 8
-                    | kNibbles.v[static_cast<unsigned char>(d[2])] << 4
-                    | kNibbles.v[static_cast<unsigned char>(d[3])];
+        chunks[j] = kHexDigits(d[0]) << 12
+                    | kHexDigits(d[1]) << 8
+                    | kHexDigits(d[2]) << 4
+                    | kHexDigits(d[3]);
     }
     if (k % 4 != 0) {  // the top chunk, short
         std::uint32_t top = 0;
         for (std::size_t i = 0; i < k % 4; ++i)
-            top = top << 4 | kNibbles.v[static_cast<unsigned char>(text[i])];
+            top = top << 4 | kHexDigits(text[i]);
         chunks[n - 1] = top;
     }
     const std::size_t width = powers.width(n);
@@ -112,7 +98,7 @@ void HexText::read(BigInt& x, const char* text, std::size_t k)
     if (k <= 16) {  // one machine word, four bits a digit
         std::uint64_t v = 0;
         for (std::size_t i = 0; i < k; ++i)
-            v = v << 4 | kNibbles.v[static_cast<unsigned char>(text[i])];
+            v = v << 4 | kHexDigits(text[i]);
         set_word(HexText::cells(x), v);
         return;
     }
