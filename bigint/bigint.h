@@ -463,15 +463,26 @@ private:
 };
 
 // --- Streams --------------------------------------------------------------------
-// As the standard integer output: std::dec, std::hex (lower-case digits, upper
-// case under std::uppercase) and std::oct; std::showbase ("0x", "0X", "0";
-// none for zero), std::showpos ("+" before a decimal value that is not
-// negative; hexadecimal and octal have none), the width with the fill, and
-// std::left, std::right and std::internal (the fill between the sign or base
-// and the digits); the width is reset to 0. A negative value is written as "-" and its magnitude in
-// every base. With the stream's flags as constructed and no width it writes
-// exactly what print(stream, false) writes.
+// Decimal text of value, as print(stream, false) writes it, whatever the
+// stream's flags: no fill, no "+", no base; a width set before it is used up.
+// The program's result line is written this way. For output that follows the
+// stream's flags as int output does, insert formatted(value).
 std::ostream& operator<<(std::ostream& stream, const BigInt& value);
+
+// `stream << formatted(value)` follows the stream's flags as the standard
+// integer output does: std::dec, std::hex (lower-case digits, upper case
+// under std::uppercase) and std::oct; std::showbase ("0x", "0X", "0"; none
+// for zero), std::showpos ("+" before a decimal value that is not negative;
+// hexadecimal and octal have none), the width with the fill, and std::left,
+// std::right and std::internal (the fill between the sign or base and the
+// digits); the width is reset to 0. A negative value is written as "-" and
+// its magnitude in every base. The value is only referred to: the result
+// must be inserted before value changes or ends.
+struct FormattedBigInt {
+    const BigInt& value;
+};
+inline FormattedBigInt formatted(const BigInt& value) { return FormattedBigInt{value}; }
+std::ostream& operator<<(std::ostream& stream, FormattedBigInt text);
 // As int extraction: leading white space skipped (unless std::noskipws), an
 // optional "+" or "-", then the longest run of digits of the stream's base
 // (std::dec, std::hex with an optional "0x" or "0X", std::oct; with no base

@@ -302,7 +302,15 @@ std::string hex_of_octal(std::string_view octal)
 
 std::ostream& operator<<(std::ostream& stream, const BigInt& value)
 {
+    stream.width(0);
+    value.print(stream, false);
+    return stream;
+}
+
+std::ostream& operator<<(std::ostream& stream, FormattedBigInt shown)
+{
     using std::ios_base;
+    const BigInt& value = shown.value;
     const ios_base::fmtflags flags = stream.flags();
     const ios_base::fmtflags base = flags & ios_base::basefield;
     const bool decimal = base != ios_base::hex && base != ios_base::oct;

@@ -57,15 +57,14 @@ TEST(DecimalParse, TwentyDigitsRoundTrip)
     EXPECT_EQ(decimal(x), "98765432109876543210");
 }
 
-TEST(DecimalPrint, PrintIgnoresFieldWidthAndChains)
+TEST(DecimalPrint, StreamInsertionIgnoresFieldWidthAndChains)
 {
     BigInt x;
     x.assign(-5);
     std::ostringstream out;
-    out << std::setw(8) << std::setfill('*');
+    out << std::setw(8) << std::setfill('*') << x << '|';
     x.print(out, false);
-    out << '|';
-    EXPECT_EQ(out.str(), "-5|");  // the width used up, as by operator<< without one
+    EXPECT_EQ(out.str(), "-5|-5");
 }
 
 // to_string, print and operator<< write the same text: at lengths on both

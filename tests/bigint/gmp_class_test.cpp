@@ -1,6 +1,7 @@
 // A program written as a user of GMP's C++ class writes it, instantiated for
 // mpz_class and for BigInt: copies, auto, containers, mixed integers, % for
-// divisibility, formatted stream output and input, and the number theory.
+// divisibility, formatted stream output (BigInt's through formatted()) and
+// input, and the number theory.
 // Both must print the same text. Built with the project's warnings
 // (-Wall -Wextra -Wpedantic -Wshadow -Wconversion).
 #include "bigint.h"
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace {
+
+// Stream output as the standard integer output does it: mpz_class's <<, and
+// BigInt's through formatted() (its plain << is decimal whatever the flags).
+const mpz_class& shown(const mpz_class& x) { return x; }
+FormattedBigInt shown(const BigInt& x) { return formatted(x); }
 
 template <class Z>
 std::string everyday()
@@ -59,10 +65,12 @@ std::string everyday()
     out << Z(-17) / 5 << ' ' << Z(-17) % 5 << ' ' << Z(17) / -5 << ' ' << Z(17) % -5 << '\n';
 
     // Formatted output.
-    out << std::hex << f << ' ' << std::showbase << std::uppercase << g << ' ' << Z(-255) << std::dec
-        << std::noshowbase << std::nouppercase << '\n';
-    out << std::oct << Z(511) << std::dec << ' ' << std::setw(20) << std::setfill('.') << Z(-42)
-        << std::left << std::setw(8) << Z(7) << '|' << std::right << std::setfill(' ') << '\n';
+    const Z minus = -255, octal = 511, left = -42, seven = 7;
+    out << std::hex << shown(f) << ' ' << std::showbase << std::uppercase << shown(g) << ' '
+        << shown(minus) << std::dec << std::noshowbase << std::nouppercase << '\n';
+    out << std::oct << shown(octal) << std::dec << ' ' << std::setw(20) << std::setfill('.')
+        << shown(left) << std::left << std::setw(8) << shown(seven) << '|' << std::right
+        << std::setfill(' ') << '\n';
 
     // Formatted input.
     std::istringstream in("123456789012345678901234567890 -77 5 1f");

@@ -15,6 +15,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -470,13 +471,17 @@ TEST(Operators, ToStringInBothBases)
 
 namespace {
 
-// Writes v with the flags that `set` gives a fresh stream.
+// Writes v with the flags that `set` gives a fresh stream; a BigInt through
+// formatted(v).
 template <class T, class Set>
 std::string written(const T& v, Set set)
 {
     std::ostringstream out;
     set(out);
-    out << v << '|';  // the width applies to v alone
+    if constexpr (std::is_same_v<T, BigInt>)
+        out << formatted(v) << '|';  // the width applies to v alone
+    else
+        out << v << '|';
     return out.str();
 }
 
@@ -534,8 +539,18 @@ TEST(Operators, InsertionAsTheStandardIntegerOutput)
               "  -0|");
     // Default flags write what print writes, and leave no width behind.
     std::ostringstream out;
-    out << std::setw(0) << from_decimal("-00120") << std::setw(5) << BigInt(3) << 4;
+    out << std::setw(0) << formatted(from_decimal("-00120")) << std::setw(5) << formatted(BigInt(3)) << 4;
     EXPECT_EQ(out.str(), "-120    34");
+}
+
+// Plain insertion is print(stream, false) whatever the flags: decimal, no
+// fill, no sign or base beyond the "-", the width used up.
+TEST(Operators, PlainInsertionIgnoresTheStreamsFlags)
+{
+    std::ostringstream out;
+    out << std::hex << std::showbase << std::showpos << std::uppercase << std::setw(12)
+        << std::setfill('*') << from_decimal("-255") << '|' << BigInt(255) << '|' << from_decimal("-0");
+    EXPECT_EQ(out.str(), "-255|255|-0");
 }
 
 namespace {

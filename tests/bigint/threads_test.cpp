@@ -56,7 +56,7 @@ Results work(const Operands& o)
     r.value_quotient = o.a / o.b;
     r.value_remainder = o.a % o.b;
     std::ostringstream out;
-    out << std::hex << std::showbase << r.value_quotient;
+    out << std::hex << std::showbase << formatted(r.value_quotient);
     r.streamed = out.str();
     return r;
 }

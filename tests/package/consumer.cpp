@@ -69,7 +69,7 @@ bool as_with_gmp_class()
     std::ostringstream out;
     out << values.front() << ' ' << values.back() << ' ' << ordered.size() << hashed.size() << ' '
         << divisors << ' ' << (-f % 7 == 0) << (f > 5) << (f / 1000000 == 15511210043330985984ULL)
-        << ' ' << std::hex << std::showbase << f << std::dec << ' ';
+        << ' ' << std::hex << std::showbase << formatted(f) << std::dec << ' ';
     try {
         out << f / (g - f - 1);
     } catch (const std::domain_error& e) {
