@@ -346,12 +346,48 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         return;
     }
 
-    // Blocks: the forward transforms of b's blocks made once and kept (both
-    // primes), then for each block of a its forward transform, and for each
-    // pair the pointwise product and the inverse, whose column sums are added
-    // up in 64-bit words. A square's blocks are all kept, and the pairs
-    // (i, j) and (j, i) taken once, doubled.
     std::vector<std::uint64_t> sums(columns, 0);
+    if (columns <= std::size_t{1} << log_limit) {
+        // Blocks by choice (an operand much shorter than the other): each
+        // block pair convolved in one pass, depth first, b's block transforms
+        // kept over a's blocks.
+        std::vector<std::uint32_t> a_words(wa), b_words(wb);
+        pack_words<K>(a, n, a_words.data());
+        pack_words<K>(b, m, b_words.data());
+        // b's block transforms (kept over a's blocks), then a block's, both primes.
+        Buffer kb_a(size), kb_b(size), fa_a(size), fa_b(size);
+        std::uint32_t* const kb[2] = {kb_a.data(), kb_b.data()};
+        std::uint32_t* const fa[2] = {fa_a.data(), fa_b.data()};
+        for (std::size_t ob = 0; ob < wb; ob += plan.b_block) {
+            const std::size_t mb = std::min(plan.b_block, wb - ob);
+            for (int i = 0; i < 2; ++i) {
+                std::copy(b_words.begin() + static_cast<std::ptrdiff_t>(ob),
+                          b_words.begin() + static_cast<std::ptrdiff_t>(ob + mb), kb[i]);
+                transform(i == 0 ? kPrimeA : kPrimeB, kb[i], mb, plan.log, nullptr, false);
+            }
+            for (std::size_t oa = 0; oa < wa; oa += plan.a_block) {
+                const std::size_t na = std::min(plan.a_block, wa - oa);
+                for (int i = 0; i < 2; ++i) {
+                    std::copy(a_words.begin() + static_cast<std::ptrdiff_t>(oa),
+                              a_words.begin() + static_cast<std::ptrdiff_t>(oa + na), fa[i]);
+                    transform(i == 0 ? kPrimeA : kPrimeB, fa[i], na, plan.log, kb[i], true);
+                }
+                std::uint64_t* const at = sums.data() + oa + ob;
+                join_columns(fa[0], fa[1], plan.log, na + mb - 1,
+                             [at](std::size_t j, const std::uint64_t* run, std::size_t count) {
+                                 for (std::size_t i = 0; i < count; ++i)
+                                     at[j + i] += run[i];
+                             });
+            }
+        }
+        carry_columns<K>(sums.data(), columns, acc, n + m);
+        return;
+    }
+    // Past the longest transform: the forward transforms of b's blocks made
+    // once and kept (both primes), then for each block of a its forward
+    // transform, and for each pair the pointwise product and the inverse,
+    // whose column sums are added up in 64-bit words. A square's blocks are
+    // all kept, and the pairs (i, j) and (j, i) taken once, doubled.
     std::vector<std::uint32_t> a_words(wa), b_words(square ? 0 : wb);
     pack_words<K>(a, n, a_words.data());
     if (!square)

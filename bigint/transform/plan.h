@@ -24,12 +24,16 @@ struct Plan {
 };
 
 // The cheapest plan for n >= m entries, by the count of transform points
-// times log2 of the length: one forward transform per block, one inverse per
-// pair of blocks; a square takes its blocks b_block long on both sides and
-// each pair once (and in one block needs two transforms in all).
+// times log2 of the length. Where one transform of 2^log_limit points would
+// hold the product (blocks by choice, for unequal lengths): one transform per
+// b block, two per pair of blocks (forward of the a block, inverse of the
+// product, in one pass); a square in one block needs two in all. Past it:
+// one forward transform per block, kept, and one inverse per pair of blocks;
+// a square takes its blocks b_block long on both sides and each pair once.
 inline Plan choose_plan(std::size_t n, std::size_t m, bool square, int log_limit)
 {
     const int top = std::max(1, std::min(log_limit, ceil_log2(n + m - 1)));
+    const bool past = ceil_log2(n + m - 1) > log_limit;  // no one transform holds it
     Plan best{top, 0, 0};
     double best_cost = -1;
     for (int log = top; log >= 1; --log) {
@@ -40,6 +44,7 @@ inline Plan choose_plan(std::size_t n, std::size_t m, bool square, int log_limit
         const double a_blocks = static_cast<double>((n + a_block - 1) / a_block);
         const bool one_square = square && a_blocks == 1 && b_blocks == 1;
         const double transforms = one_square ? 2
+                                  : !past    ? b_blocks + 2 * a_blocks * b_blocks
                                   : square   ? b_blocks + b_blocks * (b_blocks + 1) / 2
                                              : a_blocks + b_blocks + a_blocks * b_blocks;
         const double cost = transforms * static_cast<double>(size) * log;
