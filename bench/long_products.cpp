@@ -1,6 +1,7 @@
 // Long products and squares beside GMP's mpn_mul / mpn_sqr, in one process:
 //   long_products sweep [FROM [TO]]   the sizes below (digits), FROM..TO
 //   long_products first DIGITS [square]
+//   long_products threads DIGITS [square]
 // `sweep` times every size of the table (10^6 to 10^8 digits, 10 % steps from
 // 3.5 to 9 million) interleaved, ours then GMP's, and prints the fastest of a
 // few runs of each and their ratio. `first` times the first product of the
@@ -9,12 +10,21 @@
 // a fresh process. Operands are random digits from fixed seeds; the copy of
 // our operand that each product overwrites is made outside the timing. Times
 // are processor time (std::clock), which page faults count in.
+// `threads` times one size with bigint::set_thread_count 1, 2, 4 and 8
+// beside GMP's mpn_mul (one thread) and, where FLINT is built in
+// (FACTPOW_BENCH_FLINT), flint_mpn_mul_fft_main with 1, 2, 4 and 8 threads,
+// interleaved; there times are wall-clock (several threads share the work).
 #include "bigint.h"
 #include "random_digits.h"
 
 #include <gmp.h>
+#ifdef FACTPOW_BENCH_FLINT
+#include <flint/fft.h>
+#include <flint/flint.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +37,15 @@ namespace {
 // Processor time of the process (one thread here), user and system: on a
 // machine shared with other work, the time the process waits for a core
 // would swamp the differences measured.
-double now_ms() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double cpu_ms() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double wall_ms()
+{
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+bool wall_clock = false;
+double now_ms() { return wall_clock ? wall_ms() : cpu_ms(); }
 
 struct Operands {
     BigInt a, b;
@@ -72,6 +90,22 @@ struct Operands {
                     mpz_size(gb));
         return now_ms() - t0;
     }
+#ifdef FACTPOW_BENCH_FLINT
+    double flint(bool square)
+    {
+        const mp_size_t n = static_cast<mp_size_t>(mpz_size(ga));
+        const double t0 = now_ms();
+        if (square)
+            flint_mpn_mul_fft_main(out.data(), mpz_limbs_read(ga), n, mpz_limbs_read(ga), n);
+        else if (mpz_size(ga) >= mpz_size(gb))  // the longer operand first
+            flint_mpn_mul_fft_main(out.data(), mpz_limbs_read(ga), n, mpz_limbs_read(gb),
+                                   static_cast<mp_size_t>(mpz_size(gb)));
+        else
+            flint_mpn_mul_fft_main(out.data(), mpz_limbs_read(gb),
+                                   static_cast<mp_size_t>(mpz_size(gb)), mpz_limbs_read(ga), n);
+        return now_ms() - t0;
+    }
+#endif
 };
 
 std::vector<std::size_t> sweep_sizes()
@@ -125,6 +159,47 @@ int first(std::size_t n, bool square)
     return 0;
 }
 
+int threads(std::size_t n, bool square)
+{
+    wall_clock = true;
+    Operands ops(n);
+    const unsigned counts[] = {1, 2, 4, 8};
+    const int runs = n <= 10000000 ? 5 : 2;
+    double ours[4], flint[4], gmp = 1e300;
+    std::fill(ours, ours + 4, 1e300);
+    std::fill(flint, flint + 4, 1e300);
+    for (unsigned c : counts) {  // a first call at each count (pool, tables), not counted
+        bigint::set_thread_count(c);
+        ops.ours(square);
+    }
+    for (int r = 0; r < runs; ++r) {
+        gmp = std::min(gmp, ops.gmp(square));
+        for (int i = 0; i < 4; ++i) {
+            bigint::set_thread_count(counts[i]);
+            ours[i] = std::min(ours[i], ops.ours(square));
+#ifdef FACTPOW_BENCH_FLINT
+            flint_set_num_threads(static_cast<int>(counts[i]));
+            flint[i] = std::min(flint[i], ops.flint(square));
+#endif
+        }
+    }
+    bigint::set_thread_count(1);
+    std::printf("%zu-digit %s, wall ms (best of %d): GMP %.1f\n", n,
+                square ? "square" : "product", runs, gmp);
+    std::printf("%8s %10s %9s %9s %10s %9s %11s\n", "threads", "ours ms", "ours/GMP", "speedup",
+                "FLINT ms", "FLINT/GMP", "ours/FLINT");
+    for (int i = 0; i < 4; ++i) {
+#ifdef FACTPOW_BENCH_FLINT
+        std::printf("%8u %10.1f %9.3f %9.2f %10.1f %9.3f %11.3f\n", counts[i], ours[i],
+                    ours[i] / gmp, ours[0] / ours[i], flint[i], flint[i] / gmp, ours[i] / flint[i]);
+#else
+        std::printf("%8u %10.1f %9.3f %9.2f %10s %9s %11s\n", counts[i], ours[i], ours[i] / gmp,
+                    ours[0] / ours[i], "-", "-", "-");
+#endif
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,6 +212,10 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "first") == 0)
         return first(std::strtoull(argv[2], nullptr, 10),
                      argc > 3 && std::strcmp(argv[3], "square") == 0);
-    std::fprintf(stderr, "usage: long_products sweep [FROM [TO]] | first DIGITS [square]\n");
+    if (argc >= 3 && std::strcmp(argv[1], "threads") == 0)
+        return threads(std::strtoull(argv[2], nullptr, 10),
+                       argc > 3 && std::strcmp(argv[3], "square") == 0);
+    std::fprintf(stderr, "usage: long_products sweep [FROM [TO]] | first DIGITS [square] | "
+                         "threads DIGITS [square]\n");
     return 2;
 }

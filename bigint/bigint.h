@@ -37,6 +37,14 @@
 // another. What the library shares inside is synchronized: the shelf of
 // released blocks and the transforms' tables of roots are locked, the
 // hexadecimal conversions' powers are kept per thread, counters are atomic.
+// By default every operation runs on its caller's thread alone. A user may let
+// long products and squares (from about 10^6 digits), and the long divisions
+// and hexadecimal conversions built on them, use several threads: for the
+// whole process with bigint::set_thread_count(n), or for the calling thread
+// while a bigint::ThreadScope lives (below). The extra threads come from a
+// pool that the library starts on first use and joins at exit; results are
+// the same for every count, and an exception in a helper thread (such as
+// std::bad_alloc) reaches the caller.
 //
 // The two zeros. A zero may carry either sign. The in-place operations never
 // clear the flag of a zero magnitude on their own: "-0" parses to the negative
@@ -461,6 +469,28 @@ private:
     bool negative = false;
     bigint_detail::Cells digits;  // decimal digits, least significant first
 };
+
+// --- Threads --------------------------------------------------------------------
+namespace bigint {
+// The threads a long operation may use (at least 1; 0 counts as 1), for every
+// thread that has no ThreadScope open. Default 1. Safe to call at any time.
+void set_thread_count(unsigned count);
+// The count that applies to the calling thread: its innermost ThreadScope's,
+// else the process-wide one.
+unsigned thread_count();
+// Sets the calling thread's count for the scope's lifetime, then restores the
+// one before it. Scopes nest; the object must end on the thread that made it.
+class ThreadScope {
+public:
+    explicit ThreadScope(unsigned count);
+    ~ThreadScope();
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+
+private:
+    unsigned saved_;
+};
+}  // namespace bigint
 
 // --- Streams --------------------------------------------------------------------
 // Decimal text of value, as print(stream, false) writes it, whatever the

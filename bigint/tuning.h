@@ -28,6 +28,11 @@ extern std::size_t karatsuba_words[3];
 // log2 of the longest transform, at most 23 (the primes' limit); longer
 // products are cut into blocks.
 extern int transform_log_limit;
+// With more than one usable thread (bigint::set_thread_count), packed
+// products whose transforms have at least 2^threaded_transform_log points
+// run the two primes' transforms, and past the longest transform the
+// blocks', side by side (transform/packed.cpp).
+extern int threaded_transform_log;
 // The most digits a packed transform word takes, 4 to 6; fewer are taken
 // where the column sums would pass the primes' product.
 extern int packed_digits_cap;

@@ -26,9 +26,11 @@
 #include "digits/pack.h"
 #include "transform/ntt.h"
 #include "transform/plan.h"
+#include "threads/pool.h"
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <vector>
 
 namespace bigint_detail {
@@ -203,6 +205,24 @@ void convolve_both(const std::int32_t* a, std::size_t n, std::size_t wa, const s
     const std::size_t size = std::size_t{1} << log;
     assert(size <= room);
     const std::size_t ca = std::min(wa, size), cb = std::min(wb, size);
+    if (log >= threaded_transform_log && usable_threads() > 1) {
+        // The primes side by side, each with a copy of b's words of its own.
+        Buffer second(square ? 0 : size);
+        std::uint32_t* const fb[2] = {square ? nullptr : scratch, square ? nullptr : second.data()};
+        if (!square) {
+            pack_folded<K>(b, m, fb[0], size);
+            std::copy(fb[0], fb[0] + cb, fb[1]);
+        }
+        pack_folded<K>(a, n, res[1], size);
+        std::copy(res[1], res[1] + ca, res[0]);
+        run_tasks(2, [&](std::size_t i) {
+            const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
+            if (!square)
+                transform(prime, fb[i], cb, log, nullptr, false);
+            transform(prime, res[i], ca, log, fb[i], true);
+        });
+        return;
+    }
     std::uint32_t* const fb = square ? nullptr : scratch;
     std::uint32_t* const b_words = !square && 2 * size <= room ? scratch + size : nullptr;
     if (b_words != nullptr)
@@ -401,34 +421,59 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         std::copy(words, words + count, out.data());
         transform(i == 0 ? kPrimeA : kPrimeB, out.data(), count, plan.log, nullptr, false);
     };
-    for (std::size_t k = 0; k < b_count; ++k)
-        for (int i = 0; i < 2; ++i)
-            forward(bw + k * b_block, std::min(b_block, wb - k * b_block), kept[2 * k + i], i);
-    Buffer fa[2], work[2];
-    for (int i = 0; i < 2; ++i)
-        work[i].resize(size);
+    // With several threads the transforms of one step run side by side: the
+    // kept ones, a block's two, and the pairs' inverses `group` blocks of b
+    // at a time, each pair into buffers of its own; the column sums are then
+    // added in order on the caller, so every count gives the same sums.
+    const bool threaded = plan.log >= threaded_transform_log && usable_threads() > 1;
+    const std::size_t group = threaded ? std::max<std::size_t>(1, usable_threads() / 2) : 1;
+    auto each = [threaded](std::size_t count, const std::function<void(std::size_t)>& task) {
+        if (threaded)
+            run_tasks(count, task);
+        else
+            for (std::size_t t = 0; t < count; ++t)
+                task(t);
+    };
+    each(2 * b_count, [&](std::size_t t) {  // block t / 2 modulo prime t % 2
+        const std::size_t k = t / 2;
+        forward(bw + k * b_block, std::min(b_block, wb - k * b_block), kept[t],
+                static_cast<int>(t % 2));
+    });
+    Buffer fa[2];
+    std::vector<Buffer> work(2 * std::min(group, b_count));
+    for (Buffer& buffer : work)
+        buffer.resize(size);
     for (std::size_t oa = 0; oa < wa; oa += a_block) {
         const std::size_t na = std::min(a_block, wa - oa);
         const std::size_t ka = oa / a_block;
         if (!square)
-            for (int i = 0; i < 2; ++i)
-                forward(a_words.data() + oa, na, fa[i], i);
-        for (std::size_t k = 0; k < (square ? ka + 1 : b_count); ++k) {
-            const std::size_t ob = k * b_block, mb = std::min(b_block, wb - ob);
-            for (int i = 0; i < 2; ++i) {
+            each(2, [&](std::size_t i) {
+                forward(a_words.data() + oa, na, fa[i], static_cast<int>(i));
+            });
+        const std::size_t pairs = square ? ka + 1 : b_count;
+        for (std::size_t first = 0; first < pairs; first += group) {
+            const std::size_t in_group = std::min(group, pairs - first);
+            each(2 * in_group, [&](std::size_t t) {
+                const std::size_t k = first + t / 2;
+                const int i = static_cast<int>(t % 2);
                 const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
                 const ntt::Kernels& kern = ntt::kernels(prime);
                 const Buffer& own = square ? kept[2 * ka + i] : fa[i];
-                kern.product_inverse(work[i].data(), own.data(), kept[2 * k + i].data(),
+                kern.product_inverse(work[t].data(), own.data(), kept[2 * k + i].data(),
                                      plan.log, ntt::twiddles(prime, plan.log));
+            });
+            for (std::size_t g = 0; g < in_group; ++g) {
+                const std::size_t k = first + g;
+                const std::size_t ob = k * b_block, mb = std::min(b_block, wb - ob);
+                std::uint64_t* const at = sums.data() + oa + ob;
+                const std::uint64_t times = square && k != ka ? 2 : 1;
+                join_columns(work[2 * g].data(), work[2 * g + 1].data(), plan.log, na + mb - 1,
+                             [at, times](std::size_t j, const std::uint64_t* run,
+                                         std::size_t count) {
+                                 for (std::size_t i = 0; i < count; ++i)
+                                     at[j + i] += times * run[i];
+                             });
             }
-            std::uint64_t* const at = sums.data() + oa + ob;
-            const std::uint64_t times = square && k != ka ? 2 : 1;
-            join_columns(work[0].data(), work[1].data(), plan.log, na + mb - 1,
-                         [at, times](std::size_t j, const std::uint64_t* run, std::size_t count) {
-                             for (std::size_t i = 0; i < count; ++i)
-                                 at[j + i] += times * run[i];
-                         });
         }
     }
     carry_columns<K>(sums.data(), columns, acc, n + m);
@@ -437,6 +482,7 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
 }  // namespace
 
 int packed_digits_cap = 6;
+int threaded_transform_log = 16;
 
 int packed_word_digits(std::size_t shorter)
 {

@@ -8,12 +8,19 @@
 // preset, ThreadSanitizer checks every access of the run for a data race; in
 // every build the results must agree.
 #include "bigint_probe.h"
+#include "forced.h"
 #include "kernel_sets.h"
 #include "random_operands.h"
+#include "threads/pool.h"
+#include "transform/ntt.h"
+#include "tuning.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <new>
 #include <ios>
 #include <sstream>
 #include <string>
@@ -142,4 +149,163 @@ TEST(Threads, ConcurrentResultsMatchOneThreadsOnEveryKernelSet)
             EXPECT_EQ(found[t], "") << isa_name(isa) << ", thread " << t << ", seed " << seed;
     }
     std::printf("kernel sets run concurrently:%s\n", ran.c_str());
+}
+
+// --- Threads inside one operation ---------------------------------------------
+
+namespace {
+
+// What one thread count must give: a product and a square past the
+// threaded transform length, a long division (Newton's, built on products),
+// and hexadecimal text both ways.
+struct InnerResults {
+    BigInt product, square, quotient, remainder, from_hex;
+    std::string hex;
+};
+
+InnerResults inner_work(const Operands& o)
+{
+    InnerResults r;
+    r.product = o.a;
+    r.product *= o.b;
+    r.square = o.a;
+    r.square *= r.square;
+    r.quotient = r.product;
+    r.quotient += o.a;
+    r.quotient.divide(o.b, r.remainder);
+    r.hex = o.a.to_string(true);
+    r.from_hex.parse(r.hex, true);
+    return r;
+}
+
+std::string inner_difference(const InnerResults& got, const InnerResults& want)
+{
+    if (!(got.product == want.product))
+        return "product";
+    if (!(got.square == want.square))
+        return "square";
+    if (!(got.quotient == want.quotient) || !(got.remainder == want.remainder))
+        return "division";
+    if (got.hex != want.hex)
+        return "hexadecimal text";
+    if (!(got.from_hex == want.from_hex))
+        return "hexadecimal text read back";
+    return "";
+}
+
+std::atomic<std::size_t> worker_tasks{0};
+void count_worker_tasks(std::size_t, bool worker)
+{
+    if (worker)
+        ++worker_tasks;
+}
+
+Operands inner_operands(std::uint64_t seed)
+{
+    RandomOperands rnd(seed);
+    Operands o;
+    set_decimal(o.a, rnd.signed_text(40000));
+    set_decimal(o.b, "-" + rnd.digits(17000));
+    return o;
+}
+
+}  // namespace
+
+TEST(ThreadCount, ProcessWideAndScopedCounts)
+{
+    EXPECT_EQ(bigint::thread_count(), 1u) << "one thread by default";
+    bigint::set_thread_count(3);
+    EXPECT_EQ(bigint::thread_count(), 3u);
+    {
+        const bigint::ThreadScope outer(5);
+        EXPECT_EQ(bigint::thread_count(), 5u);
+        {
+            const bigint::ThreadScope inner(0);
+            EXPECT_EQ(bigint::thread_count(), 1u) << "0 counts as 1";
+        }
+        EXPECT_EQ(bigint::thread_count(), 5u);
+        unsigned elsewhere = 0;
+        std::thread([&] { elsewhere = bigint::thread_count(); }).join();
+        EXPECT_EQ(elsewhere, 3u) << "a scope holds for its own thread only";
+    }
+    EXPECT_EQ(bigint::thread_count(), 3u);
+    bigint::set_thread_count(0);
+    EXPECT_EQ(bigint::thread_count(), 1u);
+}
+
+// Every count from 1 to 8 against one thread, on every kernel set, with the
+// threads taken from 2^10 points on: products in one block, wrapped, and
+// (with the longest transform cut to 2^12 points) in blocks, the last also
+// reached by the division's and the conversions' products.
+TEST(ThreadCount, EveryCountGivesTheOneThreadResultOnEveryKernelSet)
+{
+    const std::uint64_t seed = test_seed() + 22;
+    const Operands o = inner_operands(seed);
+    const Forced<int> low(bigint_detail::threaded_transform_log, 10);
+    const Forced<void (*)(std::size_t, bool)> hook(bigint_detail::task_hook, count_worker_tasks);
+    worker_tasks = 0;
+    for (const auto isa : kKernelSets) {
+        if (!bigint_detail::isa_available(isa))
+            continue;
+        const ForcedIsa forced(isa);
+        for (const int log_limit : {bigint_detail::ntt::kMaxLog, 12}) {
+            const Forced<int> limit(bigint_detail::transform_log_limit, log_limit);
+            const InnerResults want = inner_work(o);
+            for (unsigned count = 2; count <= 8; ++count) {
+                const bigint::ThreadScope scope(count);
+                EXPECT_EQ(inner_difference(inner_work(o), want), "")
+                    << isa_name(isa) << ", longest transform 2^" << log_limit << ", " << count
+                    << " threads, seed " << seed;
+            }
+        }
+    }
+    EXPECT_GT(worker_tasks.load(), 0u) << "the workers took tasks";
+}
+
+// Several callers at once, each letting its operations use three threads of
+// the one pool: the jobs queue and interleave there.
+TEST(ThreadCount, CallersShareThePool)
+{
+    const std::uint64_t seed = test_seed() + 23;
+    const Operands o = inner_operands(seed);
+    const Forced<int> low(bigint_detail::threaded_transform_log, 10);
+    const Forced<int> limit(bigint_detail::transform_log_limit, 12);
+    const InnerResults want = inner_work(o);
+    std::vector<std::string> found(4);
+    std::vector<std::thread> callers;
+    for (std::size_t t = 0; t < found.size(); ++t)
+        callers.emplace_back([&, t] {
+            const bigint::ThreadScope scope(3);
+            found[t] = inner_difference(inner_work(o), want);
+        });
+    for (std::thread& c : callers)
+        c.join();
+    for (std::size_t t = 0; t < found.size(); ++t)
+        EXPECT_EQ(found[t], "") << "caller " << t << ", seed " << seed;
+}
+
+// A worker's task that runs out of memory: the caller gets the
+// std::bad_alloc, its receiver keeps its value, and the pool works on.
+TEST(ThreadCount, WorkersExceptionReachesTheCaller)
+{
+    const std::uint64_t seed = test_seed() + 24;
+    const Operands o = inner_operands(seed);
+    const Forced<int> low(bigint_detail::threaded_transform_log, 10);
+    const Forced<int> limit(bigint_detail::transform_log_limit, 12);
+    BigInt want = o.a;
+    want *= o.b;
+    const bigint::ThreadScope scope(4);
+    // The caller's own tasks wait a little, so that workers take some.
+    const Forced<void (*)(std::size_t, bool)> hook(
+        bigint_detail::task_hook, [](std::size_t, bool worker) {
+            if (worker)
+                throw std::bad_alloc();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    BigInt x = o.a;
+    EXPECT_THROW(x *= o.b, std::bad_alloc);
+    EXPECT_TRUE(x == o.a) << "the receiver is unchanged";
+    bigint_detail::task_hook = nullptr;
+    x *= o.b;
+    EXPECT_TRUE(x == want) << "seed " << seed;
 }
