@@ -38,7 +38,7 @@
 // released blocks and the transforms' tables of roots are locked, the
 // hexadecimal conversions' powers are kept per thread, counters are atomic.
 // By default every operation runs on its caller's thread alone. A user may let
-// long products and squares (from about 10^6 digits), and the long divisions
+// long products and squares (from about 2 10^5 digits), and the long divisions
 // and hexadecimal conversions built on them, use several threads: for the
 // whole process with bigint::set_thread_count(n), or for the calling thread
 // while a bigint::ThreadScope lives (below). The extra threads come from a

@@ -4,7 +4,10 @@
 // function-local static), so that no thread outlives it. Jobs queue in
 // order; a worker takes the next unclaimed task of the oldest job, the
 // caller takes tasks of its own job until none is left, then waits for the
-// ones the workers hold. Tasks are coarse (a transform of 2^16 points or
+// ones the workers hold. A task may start a job of its own (its count is the
+// one of the job it belongs to): every job that a thread waits for has its
+// tasks all claimed by threads that are running them, so waits nest as a tree
+// and never close a cycle. Tasks are coarse (a transform of 2^16 points or
 // more), so one mutex for claiming costs nothing measurable.
 #include "threads/pool.h"
 
@@ -23,11 +26,11 @@ namespace {
 
 std::atomic<unsigned> process_threads{1};
 thread_local unsigned scoped_threads = 0;  // 0: no scope open on this thread
-thread_local bool in_task = false;
 
 struct Job {
     const std::function<void(std::size_t)>* task;
     std::size_t count;
+    unsigned threads;          // the caller's count, which its tasks inherit
     std::size_t next = 0;      // the first task not yet claimed
     std::size_t finished = 0;  // tasks run or skipped
     std::exception_ptr error;
@@ -64,7 +67,6 @@ public:
 private:
     void work()
     {
-        in_task = true;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -84,12 +86,11 @@ private:
         lock.unlock();
         std::exception_ptr error;
         try {
-            const bool outer = in_task;
-            in_task = true;
             struct Restore {
-                bool value;
-                ~Restore() { in_task = value; }
-            } restore{outer};
+                unsigned value;
+                ~Restore() { scoped_threads = value; }
+            } restore{scoped_threads};
+            scoped_threads = job.threads;
             if (bigint_detail::task_hook != nullptr)
                 bigint_detail::task_hook(i, worker);
             (*job.task)(i);
@@ -148,7 +149,7 @@ namespace bigint_detail {
 
 void (*task_hook)(std::size_t, bool) = nullptr;
 
-unsigned usable_threads() { return in_task ? 1 : bigint::thread_count(); }
+unsigned usable_threads() { return bigint::thread_count(); }
 
 void run_tasks(std::size_t count, const std::function<void(std::size_t)>& task)
 {
@@ -161,6 +162,7 @@ void run_tasks(std::size_t count, const std::function<void(std::size_t)>& task)
     Job job;
     job.task = &task;
     job.count = count;
+    job.threads = threads;
     pool().run(job, static_cast<unsigned>(std::min<std::size_t>(threads, count)));
     if (job.error != nullptr)
         std::rethrow_exception(job.error);

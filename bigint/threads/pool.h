@@ -10,14 +10,15 @@
 namespace bigint_detail {
 
 // The threads the calling thread's operations may use: its ThreadScope's
-// count where one is open, else the process-wide one; 1 inside a task (a
-// task's own work runs on its thread alone, so tasks never wait for tasks).
+// count where one is open, else the process-wide one; inside a task, the
+// count of the caller that started its job.
 unsigned usable_threads();
 
 // Runs task(i) for every i < count, on at most usable_threads() threads, the
 // caller among them, and returns once all have finished. With one usable
 // thread or one task the tasks run in order on the caller. Tasks must be
-// independent: each writes memory of its own. The first exception a task
+// independent: each writes memory of its own. A task may call run_tasks in
+// turn. The first exception a task
 // throws (std::bad_alloc) is rethrown here once every task already started
 // has finished; tasks not yet started are then skipped.
 void run_tasks(std::size_t count, const std::function<void(std::size_t)>& task);

@@ -166,14 +166,18 @@ void pack_folded(const std::int32_t* cells, std::size_t n, std::uint32_t* points
     }
 }
 
-// Three transform buffers of 2^log points: in `scratch` (room for `room`
+// Whether a transform of 2^log points takes threads (tuning.h).
+bool threaded(int log) { return log >= threaded_transform_log && usable_threads() > 1; }
+
+// Three transform buffers of 2^log points (two for a square; four with
+// `apart`, b's points once per prime): in `scratch` (room for `room`
 // entries, nothing kept there) where they fit, else blocks of their own.
 class Points {
 public:
-    Points(int log, bool square, std::uint32_t* scratch, std::size_t room)
+    Points(int log, bool square, bool apart, std::uint32_t* scratch, std::size_t room)
     {
         const std::size_t size = std::size_t{1} << log;
-        const std::size_t count = square ? 2 : 3;
+        const std::size_t count = square ? 2 : apart ? 4 : 3;
         if (scratch != nullptr && count * size <= room) {
             for (std::size_t i = 0; i < count; ++i)
                 at_[i] = scratch + i * size;
@@ -187,8 +191,8 @@ public:
     std::uint32_t* operator[](int i) const { return at_[i]; }
 
 private:
-    Buffer own_[3];
-    std::uint32_t* at_[3] = {nullptr, nullptr, nullptr};
+    Buffer own_[4];
+    std::uint32_t* at_[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
 // res[0] and res[1]: the cyclic convolutions over 2^log points of the words
@@ -205,7 +209,7 @@ void convolve_both(const std::int32_t* a, std::size_t n, std::size_t wa, const s
     const std::size_t size = std::size_t{1} << log;
     assert(size <= room);
     const std::size_t ca = std::min(wa, size), cb = std::min(wb, size);
-    if (log >= threaded_transform_log && usable_threads() > 1) {
+    if (threaded(log)) {
         // The primes side by side, each with a copy of b's words of its own.
         Buffer second(square ? 0 : size);
         std::uint32_t* const fb[2] = {square ? nullptr : scratch, square ? nullptr : second.data()};
@@ -271,18 +275,25 @@ void word_columns(const std::uint32_t* a, std::size_t wa, const std::uint32_t* b
         word_columns(a + w.sa, wa - w.sa, b + w.sb, wb - w.sb, square, high.data(), scratch,
                      room);
     }
-    const Points points(log, square, scratch, room);
+    const bool apart = threaded(log);  // the primes side by side
+    const Points points(log, square, apart, scratch, room);
     std::uint32_t* const res[2] = {points[0], points[1]};
-    std::uint32_t* const fb = square ? nullptr : points[2];
-    for (int i = 0; i < 2; ++i) {
+    std::uint32_t* const fb[2] = {square ? nullptr : points[2],
+                                  square ? nullptr : points[apart ? 3 : 2]};
+    auto convolve = [&](std::size_t i) {
         const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
         if (!square) {
-            load_folded(b, wb, fb, size);
-            transform(prime, fb, std::min(wb, size), log, nullptr, false);
+            load_folded(b, wb, fb[i], size);
+            transform(prime, fb[i], std::min(wb, size), log, nullptr, false);
         }
         load_folded(a, wa, res[i], size);
-        transform(prime, res[i], std::min(wa, size), log, fb, true);
-    }
+        transform(prime, res[i], std::min(wa, size), log, fb[i], true);
+    };
+    if (apart)
+        run_tasks(2, convolve);
+    else
+        for (std::size_t i = 0; i < 2; ++i)
+            convolve(i);
     const std::size_t cyclic = std::min(columns, size);
     ntt::join()(res[0], res[1], size, 0, cyclic, out);
     if (wrapped) {
@@ -318,16 +329,36 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         const std::size_t wrap = std::size_t{1} << w.log;
         const std::size_t ta = wa - w.sa, tb = wb - w.sb;  // the top words
         std::vector<std::uint64_t> high(ta + tb - 1);
-        {
+        auto top_columns = [&](std::uint32_t* room, std::size_t entries) {
             std::vector<std::uint32_t> top(ta + tb);
             pack_words<K>(a + w.sa * K, n - w.sa * K, top.data());
             pack_words<K>(b + w.sb * K, m - w.sb * K, top.data() + ta);
-            word_columns(top.data(), ta, top.data() + ta, tb, square, high.data(), scratch,
-                         n + m);
+            word_columns(top.data(), ta, top.data() + ta, tb, square, high.data(), room,
+                         entries);
+        };
+        Buffer points_a, points_b;
+        std::uint32_t* res[2] = {nullptr, nullptr};
+        auto residues = [&] {
+            points_a.resize(wrap);
+            points_b.resize(wrap);
+            res[0] = points_a.data();
+            res[1] = points_b.data();
+        };
+        if (threaded(w.log)) {
+            residues();
+            // The top columns beside the cyclic convolution, each in buffers
+            // of its own (the accumulator's room goes to the latter).
+            run_tasks(2, [&](std::size_t t) {
+                if (t == 0)
+                    top_columns(nullptr, 0);
+                else
+                    convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, n + m);
+            });
+        } else {
+            top_columns(scratch, n + m);
+            residues();
+            convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, n + m);
         }
-        Buffer points_a(wrap), points_b(wrap);
-        std::uint32_t* const res[2] = {points_a.data(), points_b.data()};
-        convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, n + m);
         // Columns below N from the cyclic entries, less the wrapped-in top
         // column, and from N on the top columns themselves, joined as the
         // carry asks for them.
@@ -425,10 +456,10 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     // kept ones, a block's two, and the pairs' inverses `group` blocks of b
     // at a time, each pair into buffers of its own; the column sums are then
     // added in order on the caller, so every count gives the same sums.
-    const bool threaded = plan.log >= threaded_transform_log && usable_threads() > 1;
-    const std::size_t group = threaded ? std::max<std::size_t>(1, usable_threads() / 2) : 1;
-    auto each = [threaded](std::size_t count, const std::function<void(std::size_t)>& task) {
-        if (threaded)
+    const bool sides = threaded(plan.log);
+    const std::size_t group = sides ? std::max<std::size_t>(1, usable_threads() / 2) : 1;
+    auto each = [sides](std::size_t count, const std::function<void(std::size_t)>& task) {
+        if (sides)
             run_tasks(count, task);
         else
             for (std::size_t t = 0; t < count; ++t)
@@ -482,7 +513,7 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
 }  // namespace
 
 int packed_digits_cap = 6;
-int threaded_transform_log = 16;
+int threaded_transform_log = 17;
 
 int packed_word_digits(std::size_t shorter)
 {
