@@ -64,8 +64,7 @@ bool BigInt::parse(std::string text, bool hex)
     digits.clear();
     negative = start == 1;
     if (hex) {
-        parse_hex_digits(text, start);
-        normalize();  // drops the zero cells that leading zeros made
+        parse_hex_digits(text, start);  // in normal form, leading zeros dropped
         return true;
     }
     // Leading zeros skipped, so the cells are in normal form as written.

@@ -24,7 +24,7 @@ namespace bigint_detail {
 
 struct HexText {
     // x (flag untouched) becomes the value of the k hexadecimal digits at
-    // text, which have been checked; leading zeros allowed.
+    // text, which have been checked, in normal form; leading zeros allowed.
     static void read(BigInt& x, const char* text, std::size_t k);
     // The hexadecimal digits of |x|, upper case, without leading zeros ("0"
     // for zero).
@@ -41,6 +41,13 @@ struct HexText {
     static Cells& cells(BigInt& x) { return x.digits; }
     static const Cells& cells(const BigInt& x) { return x.digits; }
 };
+
+// Values of up to this many 32-bit limbs (64 hexadecimal digits, 77 decimal
+// cells) pass between the bases by schoolbook steps on the limbs, with no
+// table and no product: reading divides them by 10^8 once per eight cells,
+// writing multiplies them by 10^8 and adds once per word of eight cells.
+inline constexpr std::size_t kSmallLimbs = 8;
+inline constexpr std::size_t kSmallCells = 77;  // 10^77 < 2^256 < 10^78
 
 // columns[i] += sum over j < n of c[j] words[start[j] + i], i below
 // start[j + 1] - start[j], for the kernel set chosen (hex/kernels.cpp).

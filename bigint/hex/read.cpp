@@ -6,6 +6,8 @@
 #include "digits/text_digits.h"
 #include "tuning.h"
 #include "digits/carry.h"
+#include "digits/put.h"
+#include "digits/tens.h"
 #include "storage/word_cells.h"
 
 #include <algorithm>
@@ -60,6 +62,43 @@ void read_leaf(const char* text, std::size_t k, const WordPowers& powers, BigInt
         cells.pop_back();
 }
 
+// k digits, 16 < k <= 8 kSmallLimbs, the first nonzero: limbs of eight
+// digits, then short divisions by 10^8, each of which gives eight cells
+// (Knuth, TAOCP 4.4, method 1a).
+void read_small(const char* text, std::size_t k, Cells& cells)
+{
+    std::uint32_t limb[kSmallLimbs];
+    std::size_t m = (k + 7) / 8;
+    for (std::size_t j = 0; j < m; ++j) {  // limb j from the last digits up
+        const std::size_t end = k - 8 * j, begin = end > 8 ? end - 8 : 0;
+        std::uint32_t v = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            v = v << 4 | kHexDigits(text[i]);
+        limb[j] = v;
+    }
+    // 2^(32 kSmallLimbs) < 10^(8 (w - 1)) for w words of eight cells.
+    constexpr std::size_t kWords = kSmallLimbs * 32 * 30103 / 100000 / 8 + 2;
+    std::int32_t d[8 * kWords];
+    std::size_t w = 0;
+    while (m > 0) {
+        std::uint64_t r = 0;
+        for (std::size_t j = m; j-- > 0;) {
+            const std::uint64_t t = r << 32 | limb[j];
+            const std::uint64_t q = Decimal<8>::divide(t);
+            limb[j] = static_cast<std::uint32_t>(q);
+            r = t - q * Decimal<8>::base;
+        }
+        put_eight_digits(d + 8 * w, static_cast<std::uint32_t>(r));
+        ++w;
+        while (m > 0 && limb[m - 1] == 0)
+            --m;
+    }
+    std::size_t n = 8 * w;
+    while (n > 1 && d[n - 1] == 0)
+        --n;
+    cells.assign(d, d + n);
+}
+
 bool is_zero(const BigInt& x)
 {
     const Cells& c = HexText::cells(x);
@@ -100,6 +139,10 @@ void HexText::read(BigInt& x, const char* text, std::size_t k)
         for (std::size_t i = 0; i < k; ++i)
             v = v << 4 | kHexDigits(text[i]);
         set_word(HexText::cells(x), v);
+        return;
+    }
+    if (k <= 8 * kSmallLimbs) {
+        read_small(text, k, HexText::cells(x));
         return;
     }
     const std::size_t leaf = hex_read_leaf;

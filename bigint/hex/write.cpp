@@ -71,6 +71,41 @@ void write_leaf(const BigInt& x, std::size_t k, char* out, const WordPowers& pow
     assert(carry == 0 && "the piece fits its digits");
 }
 
+// The hexadecimal digits of the n cells at c, 19 < n <= kSmallCells, by Horner's rule
+// over their words of eight cells in 32-bit limbs (Knuth, TAOCP 4.4, method
+// 1b).
+std::string write_small(const std::int32_t* c, std::size_t n)
+{
+    constexpr std::size_t kWords = (kSmallCells + 7) / 8;
+    assert(n <= kSmallCells && "a value of at most kSmallLimbs limbs");
+    std::uint32_t words[kWords];
+    const std::size_t count = (n + 7) / 8;
+    pack_words<8>(c, n, words);
+    std::uint32_t limb[kSmallLimbs];
+    std::size_t m = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        std::uint64_t carry = words[i];
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::uint64_t t = std::uint64_t{limb[j]} * Decimal<8>::base + carry;
+            limb[j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        if (carry != 0) {
+            assert(m < kSmallLimbs && "the value fits its limbs");
+            limb[m++] = static_cast<std::uint32_t>(carry);
+        }
+    }
+    char text[8 * kSmallLimbs] = {};
+    char* at = text;
+    for (std::size_t j = m; j-- > 0;)
+        for (int shift = 28; shift >= 0; shift -= 4)
+            *at++ = kDigits[(limb[j] >> shift) & 15];
+    char* first = text;
+    while (first + 1 < at && *first == '0')  // the top limb is nonzero
+        ++first;
+    return std::string(first, at);
+}
+
 // The cells [from, end) of x as a number of their own (x normal, so it has no
 // zero on top).
 void take_top(const BigInt& x, std::size_t from, BigInt& top)
@@ -182,6 +217,8 @@ std::string HexText::write(const BigInt& x)
         } while (v != 0);
         return std::string(at, end);
     }
+    if (c.size() <= kSmallCells)
+        return write_small(c.data(), c.size());
     // x < 10^D <= 16^k for k >= D log_16(10) = 0.8305 D; 5D / 6 is more.
     const std::size_t k = c.size() - c.size() / 6 + 1;
     const std::size_t leaf = hex_write_leaf;

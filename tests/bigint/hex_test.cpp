@@ -243,17 +243,21 @@ TEST(HexPaths, RefusedLongTextLeavesTheValueAsItWas)
     }
 }
 
-// The machine-word paths: texts of up to 16 digits are read as one word and
-// values of up to 19 cells written from one; both sides of each edge, with
-// leading zeros, signs and the negative zero, against the per-digit methods,
-// through print and to_string alike.
-TEST(HexPaths, MachineWordPathsAtTheirEdges)
+// The short paths: texts of up to 16 digits are read as one word and values
+// of up to 19 cells written from one, up to 64 digits and 77 cells through
+// eight 32-bit limbs; both sides of each edge, with leading zeros, signs and
+// the negative zero, against the per-digit methods, through print and
+// to_string alike.
+TEST(HexPaths, MachineWordAndLimbPathsAtTheirEdges)
 {
+    const std::string f64(64, 'F'), one64 = "1" + std::string(63, '0');
     const std::string texts[] = {
         "0", "-0", "0000000000000000000", "-00000000000000000", "1", "F",
         "FFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "10000000000000000", "1FFFFFFFFFFFFFFFF",
         "-8000000000000000", "0000FFFFFFFFFFFFFFFF", "8AC7230489E7FFFF", "8AC7230489E80000",
         "DE0B6B3A763FFFF", "DE0B6B3A7640000", "000000000000000000001", "abcdefABCDEF0123",
+        f64, "-" + f64, "F" + f64, one64, "1" + one64, "00" + f64, std::string(63, 'f'),
+        "1" + std::string(31, '0'), std::string(32, 'F'), "123456789ABCDEF0123456789abcdef0",
     };
     for (const std::string& text : texts) {
         const BigInt want = reference_value(text);
@@ -269,8 +273,15 @@ TEST(HexPaths, MachineWordPathsAtTheirEdges)
         EXPECT_EQ(want.to_string(true), want_text) << "writing " << text;
     }
     // 10^19 - 1 is the largest value of 19 cells, 10^19 the least of 20.
-    for (const char* text : {"9999999999999999999", "10000000000000000000", "-18446744073709551615",
-                             "18446744073709551616", "999999999999999999"}) {
+    // 10^77 - 1 is the largest value of 77 cells; 2^256 - 1 and 2^256 have 78.
+    const std::string nines77(77, '9');
+    for (const std::string& text :
+         {std::string("9999999999999999999"), std::string("10000000000000000000"),
+          std::string("-18446744073709551615"), std::string("18446744073709551616"),
+          std::string("999999999999999999"), nines77, "-" + nines77, "1" + std::string(77, '0'),
+          "1" + std::string(76, '0'),
+          std::string("115792089237316195423570985008687907853269984665640564039457584007913129639935"),
+          std::string("115792089237316195423570985008687907853269984665640564039457584007913129639936")}) {
         const BigInt x = from_decimal(text);
         EXPECT_EQ(x.to_string(true), reference_text(x)) << text;
     }
