@@ -409,20 +409,29 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         Buffer kb_a(size), kb_b(size), fa_a(size), fa_b(size);
         std::uint32_t* const kb[2] = {kb_a.data(), kb_b.data()};
         std::uint32_t* const fa[2] = {fa_a.data(), fa_b.data()};
+        // With threads, the two primes side by side.
+        const bool sides = threaded(plan.log);
+        auto both = [sides](const std::function<void(std::size_t)>& prime_task) {
+            if (sides)
+                run_tasks(2, prime_task);
+            else
+                for (std::size_t i = 0; i < 2; ++i)
+                    prime_task(i);
+        };
         for (std::size_t ob = 0; ob < wb; ob += plan.b_block) {
             const std::size_t mb = std::min(plan.b_block, wb - ob);
-            for (int i = 0; i < 2; ++i) {
+            both([&](std::size_t i) {
                 std::copy(b_words.begin() + static_cast<std::ptrdiff_t>(ob),
                           b_words.begin() + static_cast<std::ptrdiff_t>(ob + mb), kb[i]);
                 transform(i == 0 ? kPrimeA : kPrimeB, kb[i], mb, plan.log, nullptr, false);
-            }
+            });
             for (std::size_t oa = 0; oa < wa; oa += plan.a_block) {
                 const std::size_t na = std::min(plan.a_block, wa - oa);
-                for (int i = 0; i < 2; ++i) {
+                both([&](std::size_t i) {
                     std::copy(a_words.begin() + static_cast<std::ptrdiff_t>(oa),
                               a_words.begin() + static_cast<std::ptrdiff_t>(oa + na), fa[i]);
                     transform(i == 0 ? kPrimeA : kPrimeB, fa[i], na, plan.log, kb[i], true);
-                }
+                });
                 std::uint64_t* const at = sums.data() + oa + ob;
                 join_columns(fa[0], fa[1], plan.log, na + mb - 1,
                              [at](std::size_t j, const std::uint64_t* run, std::size_t count) {
@@ -452,12 +461,14 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         std::copy(words, words + count, out.data());
         transform(i == 0 ? kPrimeA : kPrimeB, out.data(), count, plan.log, nullptr, false);
     };
-    // With several threads the transforms of one step run side by side: the
-    // kept ones, a block's two, and the pairs' inverses `group` blocks of b
-    // at a time, each pair into buffers of its own; the column sums are then
-    // added in order on the caller, so every count gives the same sums.
+    // With several threads the transforms of a step run side by side, each
+    // into buffers of its own: all the forward ones first (a's blocks kept
+    // too), then for each block of a its pairs' inverses, then their column
+    // sums, added for the pairs of even k and then of odd k: a pair's columns
+    // [ob, ob + na + mb - 1) reach at most 2 b_block past ob, so the pairs of
+    // one parity touch disjoint sums. Integer sums in any order are the same,
+    // so every count gives the same cells.
     const bool sides = threaded(plan.log);
-    const std::size_t group = sides ? std::max<std::size_t>(1, usable_threads() / 2) : 1;
     auto each = [sides](std::size_t count, const std::function<void(std::size_t)>& task) {
         if (sides)
             run_tasks(count, task);
@@ -465,47 +476,63 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
             for (std::size_t t = 0; t < count; ++t)
                 task(t);
     };
-    each(2 * b_count, [&](std::size_t t) {  // block t / 2 modulo prime t % 2
-        const std::size_t k = t / 2;
-        forward(bw + k * b_block, std::min(b_block, wb - k * b_block), kept[t],
-                static_cast<int>(t % 2));
+    const std::size_t a_count = (wa + a_block - 1) / a_block;
+    std::vector<Buffer> kept_a(sides && !square ? 2 * a_count : 0);
+    each(2 * b_count + kept_a.size(), [&](std::size_t t) {  // block t / 2 modulo prime t % 2
+        if (t < 2 * b_count) {
+            const std::size_t k = t / 2;
+            forward(bw + k * b_block, std::min(b_block, wb - k * b_block), kept[t],
+                    static_cast<int>(t % 2));
+        } else {
+            const std::size_t k = (t - 2 * b_count) / 2;
+            forward(a_words.data() + k * a_block, std::min(a_block, wa - k * a_block),
+                    kept_a[t - 2 * b_count], static_cast<int>(t % 2));
+        }
     });
     Buffer fa[2];
-    std::vector<Buffer> work(2 * std::min(group, b_count));
+    std::vector<Buffer> work(sides ? 2 * b_count : 2);
     for (Buffer& buffer : work)
         buffer.resize(size);
     for (std::size_t oa = 0; oa < wa; oa += a_block) {
         const std::size_t na = std::min(a_block, wa - oa);
         const std::size_t ka = oa / a_block;
-        if (!square)
-            each(2, [&](std::size_t i) {
-                forward(a_words.data() + oa, na, fa[i], static_cast<int>(i));
-            });
+        if (!square && !sides)
+            for (int i = 0; i < 2; ++i)
+                forward(a_words.data() + oa, na, fa[i], i);
         const std::size_t pairs = square ? ka + 1 : b_count;
-        for (std::size_t first = 0; first < pairs; first += group) {
-            const std::size_t in_group = std::min(group, pairs - first);
-            each(2 * in_group, [&](std::size_t t) {
-                const std::size_t k = first + t / 2;
-                const int i = static_cast<int>(t % 2);
-                const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
-                const ntt::Kernels& kern = ntt::kernels(prime);
-                const Buffer& own = square ? kept[2 * ka + i] : fa[i];
-                kern.product_inverse(work[t].data(), own.data(), kept[2 * k + i].data(),
-                                     plan.log, ntt::twiddles(prime, plan.log));
-            });
-            for (std::size_t g = 0; g < in_group; ++g) {
-                const std::size_t k = first + g;
-                const std::size_t ob = k * b_block, mb = std::min(b_block, wb - ob);
-                std::uint64_t* const at = sums.data() + oa + ob;
-                const std::uint64_t times = square && k != ka ? 2 : 1;
-                join_columns(work[2 * g].data(), work[2 * g + 1].data(), plan.log, na + mb - 1,
-                             [at, times](std::size_t j, const std::uint64_t* run,
-                                         std::size_t count) {
-                                 for (std::size_t i = 0; i < count; ++i)
-                                     at[j + i] += times * run[i];
-                             });
+        auto join_pair = [&](std::size_t k, const Buffer* res) {
+            const std::size_t ob = k * b_block, mb = std::min(b_block, wb - ob);
+            std::uint64_t* const at = sums.data() + oa + ob;
+            const std::uint64_t times = square && k != ka ? 2 : 1;
+            join_columns(res[0].data(), res[1].data(), plan.log, na + mb - 1,
+                         [at, times](std::size_t j, const std::uint64_t* run,
+                                     std::size_t count) {
+                             for (std::size_t i = 0; i < count; ++i)
+                                 at[j + i] += times * run[i];
+                         });
+        };
+        auto pair_inverse = [&](std::size_t k, int i, Buffer& out) {
+            const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
+            const Buffer& own = square ? kept[2 * ka + i] : sides ? kept_a[2 * ka + i] : fa[i];
+            ntt::kernels(prime).product_inverse(out.data(), own.data(), kept[2 * k + i].data(),
+                                                plan.log, ntt::twiddles(prime, plan.log));
+        };
+        if (!sides) {
+            for (std::size_t k = 0; k < pairs; ++k) {
+                for (int i = 0; i < 2; ++i)
+                    pair_inverse(k, i, work[i]);
+                join_pair(k, work.data());
             }
+            continue;
         }
+        run_tasks(2 * pairs, [&](std::size_t t) {
+            pair_inverse(t / 2, static_cast<int>(t % 2), work[t]);
+        });
+        for (std::size_t parity = 0; parity < 2; ++parity)
+            run_tasks((pairs + 1 - parity) / 2, [&](std::size_t t) {
+                const std::size_t k = 2 * t + parity;
+                join_pair(k, work.data() + 2 * k);
+            });
     }
     carry_columns<K>(sums.data(), columns, acc, n + m);
 }

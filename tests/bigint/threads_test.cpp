@@ -33,6 +33,7 @@ constexpr int kThreads = 8;
 
 struct Operands {
     BigInt a, b;  // a the dividend, b the divisor and the other factor
+    BigInt c;     // a short factor, for products cut into blocks by choice
 };
 
 struct Results {
@@ -159,7 +160,7 @@ namespace {
 // threaded transform length, a long division (Newton's, built on products),
 // and hexadecimal text both ways.
 struct InnerResults {
-    BigInt product, square, quotient, remainder, from_hex;
+    BigInt product, square, unbalanced, quotient, remainder, from_hex;
     std::string hex;
 };
 
@@ -170,6 +171,8 @@ InnerResults inner_work(const Operands& o)
     r.product *= o.b;
     r.square = o.a;
     r.square *= r.square;
+    r.unbalanced = r.square;
+    r.unbalanced *= o.c;
     r.quotient = r.product;
     r.quotient += o.a;
     r.quotient.divide(o.b, r.remainder);
@@ -184,6 +187,8 @@ std::string inner_difference(const InnerResults& got, const InnerResults& want)
         return "product";
     if (!(got.square == want.square))
         return "square";
+    if (!(got.unbalanced == want.unbalanced))
+        return "unbalanced product";
     if (!(got.quotient == want.quotient) || !(got.remainder == want.remainder))
         return "division";
     if (got.hex != want.hex)
@@ -206,6 +211,7 @@ Operands inner_operands(std::uint64_t seed)
     Operands o;
     set_decimal(o.a, rnd.signed_text(40000));
     set_decimal(o.b, "-" + rnd.digits(17000));
+    set_decimal(o.c, rnd.digits(6000));
     return o;
 }
 
@@ -234,8 +240,9 @@ TEST(ThreadCount, ProcessWideAndScopedCounts)
 }
 
 // Every count from 1 to 8 against one thread, on every kernel set, with the
-// threads taken from 2^10 points on: products in one block, wrapped, and
-// (with the longest transform cut to 2^12 points) in blocks, the last also
+// threads taken from 2^10 points on: products in one block, wrapped, cut
+// into blocks by choice (80,000 by 6,000 digits) and (with the longest
+// transform cut to 2^12 points) past the longest transform, the last also
 // reached by the division's and the conversions' products.
 TEST(ThreadCount, EveryCountGivesTheOneThreadResultOnEveryKernelSet)
 {
