@@ -1,7 +1,8 @@
 // Division with remainder and modulo of signed values: the sign rules and the
 // choice of path. The quotient truncates toward zero and the remainder takes
 // the dividend's flag, zero included; the paths (division/division.h) see
-// magnitudes only. A divisor that fits in 64 bits takes the short division
+// magnitudes only. A divisor that fits in 64 bits takes native division when
+// the dividend fits in one or two machine words, else the short division
 // (or, for modulo, the remainder alone); a longer one the packed paths of
 // division/ from kMinDivisorCells cells on; the rest, or every division with
 // those switched off, the per-digit long division that is their reference.
@@ -61,6 +62,11 @@ bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotien
     bigint_detail::Cells r;
     std::uint64_t d;
     if (short_divisor(divisor.digits, d)) {
+        if (division::divide_machine_words(a.digits, d, &quotient.digits, remainder.digits)) {
+            remainder.negative = remainder_negative;
+            quotient.negative = quotient_negative;
+            return true;
+        }
         r = division::cells_of(division::short_divide(a.digits, d, &quotient.digits));
     } else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells) {
         division::divide_magnitudes(a.digits, divisor.digits, quotient.digits, r);
@@ -79,8 +85,11 @@ bool BigInt::remainder_into(const BigInt& a, const BigInt& divisor, BigInt& rema
 {
     std::uint64_t d;
     if (!divisor.is_zero_magnitude() && short_divisor(divisor.digits, d)) {
-        // The remainder alone, without forming the quotient's cells.
-        remainder.digits = division::cells_of(division::short_remainder(a.digits, d));
+        // The remainder alone, without forming the quotient's cells; a
+        // machine-word dividend is read whole before the remainder (which may
+        // be it) is written.
+        if (!division::divide_machine_words(a.digits, d, nullptr, remainder.digits))
+            remainder.digits = division::cells_of(division::short_remainder(a.digits, d));
         remainder.negative = a.negative;
         return true;
     }

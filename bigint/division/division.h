@@ -71,6 +71,11 @@ constexpr std::size_t digits_per_step(std::uint64_t d)
 // quotient's cell in its place is written.
 std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
 
+// Whether a fits a machine word (19 cells; 38 and two words with 128-bit
+// products), and if so q = floor(a / d) into *quotient (unless null) and
+// a - q d into remainder, by native division. The quotient may be a itself.
+bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cells& remainder);
+
 // The remainder of a by d > 0 alone, by the cheapest of short_divide, the
 // block sums and the chains.
 std::uint64_t short_remainder(const Cells& a, std::uint64_t d);

@@ -12,11 +12,13 @@
 // leave k = 0: then 10 r + c is formed in two words and d is taken off at
 // most nine times per cell. The quotient and remainder are those of the
 // per-digit long division.
+#include "config.h"
 #include "division/division.h"
 
 #include "digits/pack.h"
 #include "digits/put.h"
 
+#include <bit>
 #include <limits>
 
 namespace bigint_detail {
@@ -207,6 +209,133 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
         trim(*quotient);
     return r;
 #endif
+}
+
+namespace {
+
+// The value of the n <= 19 cells from c: two independent chains, so that the
+// conversion's latency is about half the cells' count.
+std::uint64_t value_of(const std::int32_t* c, std::size_t n)
+{
+    const std::size_t split = n / 2;
+    std::uint64_t low = 0, high = 0, scale = 1;
+    for (std::size_t i = split; i-- > 0;) {
+        low = low * 10 + static_cast<std::uint64_t>(c[i]);
+        scale *= 10;
+    }
+    for (std::size_t i = n; i-- > split;)
+        high = high * 10 + static_cast<std::uint64_t>(c[i]);
+    return high * scale + low;
+}
+
+// The number of decimal digits of v, 1 for 0: from its bit length, the
+// estimate floor(bits log10 2) corrected once against a power of ten.
+std::size_t digit_count(std::uint64_t v)
+{
+    static constexpr std::uint64_t kPowers[20] = {1ULL,
+                                                  10ULL,
+                                                  100ULL,
+                                                  1000ULL,
+                                                  10000ULL,
+                                                  100000ULL,
+                                                  1000000ULL,
+                                                  10000000ULL,
+                                                  100000000ULL,
+                                                  1000000000ULL,
+                                                  10000000000ULL,
+                                                  100000000000ULL,
+                                                  1000000000000ULL,
+                                                  10000000000000ULL,
+                                                  100000000000000ULL,
+                                                  1000000000000000ULL,
+                                                  10000000000000000ULL,
+                                                  100000000000000000ULL,
+                                                  1000000000000000000ULL,
+                                                  10000000000000000000ULL};
+    // v | 1 has v's digit count (an odd value is no power of ten) and 0's.
+    const std::uint64_t w = v | 1;
+    const std::size_t estimate = static_cast<std::size_t>(std::bit_width(w)) * 1233 >> 12;  // 1233 / 4096 ~ log10 2
+    return estimate + (w >= kPowers[estimate]);
+}
+
+// The digits of v, zeros on top included, as cells from d: eight a step,
+// count rounded up to a multiple of eight (at most 24).
+void put_cells(std::int32_t* d, std::uint64_t v, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; i += 8, d += 8) {
+        const std::uint64_t high = v / 100000000;
+        put_eight_digits(d, static_cast<std::uint32_t>(v - high * 100000000));
+        v = high;
+    }
+}
+
+// The cells of v in normal form.
+void write_cells(std::uint64_t v, Cells& out)
+{
+    const std::size_t n = digit_count(v);
+    out.resize((n + 7) / 8 * 8);
+    put_cells(out.data(), v, n);
+    out.resize(n);
+}
+
+}  // namespace
+
+bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cells& remainder)
+{
+    assert(d != 0 && "a divisor of zero is refused before");
+    const std::size_t n = a.size();
+    if (n <= 19) {
+        const std::uint64_t v = value_of(a.data(), n);
+        const std::uint64_t q = v / d;
+        write_cells(v - q * d, remainder);
+        if (quotient != nullptr)
+            write_cells(q, *quotient);
+        return true;
+    }
+#if defined(__SIZEOF_INT128__)
+    if (n <= 38) {
+        // v = high 10^19 + low < 10^38 < 2^128, and v / d by two steps of two
+        // words by one, each quotient word below 2^64 since its top word is
+        // below d.
+        __extension__ typedef unsigned __int128 Wide2;
+        constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
+        const Wide2 v = static_cast<Wide2>(value_of(a.data() + 19, n - 19)) * kTen19 + value_of(a.data(), 19);
+        const auto hi = static_cast<std::uint64_t>(v >> 64), lo = static_cast<std::uint64_t>(v);
+        const std::uint64_t q1 = hi / d;
+        std::uint64_t q0, r;
+#if defined(BIGINT_X86_64_KERNELS)
+        __asm__("divq %4" : "=a"(q0), "=d"(r) : "a"(lo), "d"(hi - q1 * d), "rm"(d));
+#else
+        const Wide2 low = static_cast<Wide2>(hi - q1 * d) << 64 | lo;
+        q0 = static_cast<std::uint64_t>(low / d);
+        r = static_cast<std::uint64_t>(low % d);
+#endif
+        write_cells(r, remainder);
+        if (quotient != nullptr) {
+            // q = q1 2^64 + q0 < 10^38: its low 19 digits and the rest, each
+            // below 10^19, the rest's division again of two words by one.
+            std::uint64_t high, low;
+#if defined(BIGINT_X86_64_KERNELS)
+            __asm__("divq %4" : "=a"(high), "=d"(low) : "a"(q0), "d"(q1), "rm"(kTen19));
+#else
+            const Wide2 q = static_cast<Wide2>(q1) << 64 | q0;
+            high = static_cast<std::uint64_t>(q / kTen19);
+            low = static_cast<std::uint64_t>(q % kTen19);
+#endif
+            if (high == 0) {
+                write_cells(low, *quotient);
+            } else {
+                const std::size_t top = digit_count(high);
+                quotient->resize(19 + 24);
+                put_cells(quotient->data(), low, 19);  // cells 19 to 23 overwritten next
+                put_cells(quotient->data() + 19, high, top);
+                quotient->resize(19 + top);
+            }
+        }
+        return true;
+    }
+#endif
+    return false;
 }
 
 }  // namespace bigint_detail::division

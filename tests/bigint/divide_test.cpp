@@ -148,6 +148,73 @@ TEST(ShortDivision, AgreesWithTheLongDivision)
     }
 }
 
+// Dividends of one and two machine words (up to 19 and 38 digits) take
+// native division: every length on both sides of those bounds, the values at
+// the edges (10^19 - 1, 10^38 - 1, quotients of 20 digits and more, which
+// take the second two-by-one step), all signs and both zeros, through divide,
+// modulo and the value operators, against the long division.
+TEST(ShortDivision, MachineWordDividendsAgreeWithTheLongDivision)
+{
+    RandomOperands rnd(11);
+    std::vector<std::string> dividends = {"0", "-0", "1", "9999999999999999999", "10000000000000000000",
+                                          "18446744073709551615", std::string(38, '9'), "1" + std::string(37, '0'),
+                                          "1" + std::string(38, '0'), std::string(39, '9')};
+    for (std::size_t len = 1; len <= 40; ++len)
+        for (int k = 0; k < 4; ++k)
+            dividends.push_back(rnd.digits(len));
+    std::vector<std::string> divisors = {"1", "2", "7", "10", "999999999", "1000000000000000000",
+                                         "9999999999999999999", "18446744073709551615"};
+    for (std::size_t len = 2; len <= 20; len += 3)
+        divisors.push_back(rnd.digits(len));
+    for (const std::string& at0 : dividends) {
+        for (const std::string& bt0 : divisors) {
+            for (int k = 0; k < 4; ++k) {
+                const std::string at = (k & 1) && at0[0] != '-' ? "-" + at0 : at0;
+                const std::string bt = k & 2 ? "-" + bt0 : bt0;
+                SCOPED_TRACE(at + " / " + bt);
+                const BigInt a = from_decimal(at), b = from_decimal(bt);
+                BigInt q_long, r_long, m_long;
+                {
+                    LongDivisionOnly long_only;
+                    q_long = a;
+                    ASSERT_TRUE(q_long.divide(b, r_long));
+                    m_long = a;
+                    ASSERT_TRUE(m_long.modulo(b));
+                }
+                BigInt q = a, r, m = a;
+                ASSERT_TRUE(q.divide(b, r));
+                ASSERT_TRUE(m.modulo(b));
+                EXPECT_EQ(decimal(q), decimal(q_long));
+                EXPECT_EQ(decimal(r), decimal(r_long));
+                EXPECT_EQ(decimal(m), decimal(m_long));
+                EXPECT_EQ(cells(q), cells(q_long));  // normal form: no zero cell on top
+                EXPECT_EQ(cells(r), cells(r_long));
+                // The value operators give a zero without the minus sign.
+                auto plain = [](const std::string& t) { return t == "-0" ? std::string("0") : t; };
+                EXPECT_EQ(decimal(a / b), plain(decimal(q_long)));
+                EXPECT_EQ(decimal(a % b), plain(decimal(m_long)));
+            }
+        }
+    }
+}
+
+// The receiver as dividend and divisor at once, on the machine-word path.
+TEST(ShortDivision, MachineWordAliasing)
+{
+    for (const char* v : {"7", "-7", "9999999999999999999", "-" "12345678901234567890123456789012345678"}) {
+        SCOPED_TRACE(v);
+        BigInt x = from_decimal(v), r;
+        ASSERT_TRUE(x.divide(x, r));
+        EXPECT_EQ(decimal(x), "1");
+        EXPECT_EQ(cells(r), Cells{0});
+        BigInt y = from_decimal(v), z = from_decimal(v);
+        y /= y;
+        EXPECT_EQ(decimal(y), "1");
+        z %= z;
+        EXPECT_EQ(cells(z), Cells{0});
+    }
+}
+
 TEST(ShortDivision, TheLongDivisionStillPassesTheTable)
 {
     LongDivisionOnly long_only;
