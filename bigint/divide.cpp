@@ -56,7 +56,8 @@ bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotien
     // write the quotient straight into its object's cells, over the
     // dividend's or the divisor's when it is one of them (they read those
     // first), so a large quotient takes no new block; the flags are taken
-    // before, and the remainder goes to a local first.
+    // before. The remainder, an object of its own, is written in place by the
+    // machine-word and long paths, through a local by the others.
     const bool quotient_negative = a.negative != divisor.negative;
     const bool remainder_negative = a.negative;
     bigint_detail::Cells r;
@@ -69,7 +70,11 @@ bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotien
         }
         r = division::cells_of(division::short_divide(a.digits, d, &quotient.digits));
     } else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells) {
-        division::divide_magnitudes(a.digits, divisor.digits, quotient.digits, r);
+        // The remainder is an object of its own: written in place, no swap.
+        division::divide_magnitudes(a.digits, divisor.digits, quotient.digits, remainder.digits);
+        remainder.negative = remainder_negative;
+        quotient.negative = quotient_negative;
+        return true;
     } else {
         bigint_detail::Cells q;
         division::reference_divide(a.digits, divisor.digits, q, r);

@@ -71,6 +71,9 @@ constexpr std::size_t digits_per_step(std::uint64_t d)
 // quotient's cell in its place is written.
 std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
 
+// The number of decimal digits of v, 1 for 0.
+std::size_t digit_count(std::uint64_t v);
+
 // Whether a fits a machine word (19 cells; 38 and two words with 128-bit
 // products), and if so q = floor(a / d) into *quotient (unless null) and
 // a - q d into remainder, by native division. The quotient may be a itself.

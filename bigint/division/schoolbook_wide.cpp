@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <initializer_list>
 #include <vector>
 
 #if defined(__SIZEOF_INT128__)
@@ -140,10 +141,31 @@ void wide_words_of(const Cells& a, Wide* w, std::size_t count)
     }
 }
 
+// Up to this many words are written without the kernel set's vector loop.
+constexpr std::size_t kFewWords = 8;
+
 // The cells of w[0, count) in normal form: each word as three of six digits,
-// written by the kernel set's put_words<6>.
+// written by the kernel set's put_words<6>, the length set from the top
+// nonzero word's digit count rather than by a scan of the zero cells.
 void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
 {
+    while (count > 1 && w[count - 1] == 0)
+        --count;
+    if (count <= kFewWords) {  // a few words: nine digits at a time, with no kernel call
+        out.resize(kWideDigits * count);
+        for (std::size_t j = 0; j < count; ++j) {
+            const Wide high = w[j] / 1000000000;
+            std::int32_t* d = out.data() + kWideDigits * j;
+            for (const Wide nine : {w[j] - high * 1000000000, high}) {
+                const auto ninth = static_cast<std::uint32_t>(nine / 100000000);
+                put_eight_digits(d, static_cast<std::uint32_t>(nine) - ninth * 100000000);
+                d[8] = static_cast<std::int32_t>(ninth);
+                d += 9;
+            }
+        }
+        out.resize(kWideDigits * (count - 1) + digit_count(w[count - 1]));
+        return;
+    }
     Scratch<std::uint32_t, 3 * kStackWords> six_words(3 * count);
     std::uint32_t* sixes = six_words.data();
     for (std::size_t j = 0; j < count; ++j) {
@@ -155,8 +177,7 @@ void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
     }
     out.resize(kWideDigits * count + 2);  // eight cells from the last six-digit word's start
     put_words_kernel<6>()(out.data(), sixes, 3 * count);
-    out.resize(kWideDigits * count);
-    trim(out);
+    out.resize(kWideDigits * (count - 1) + digit_count(w[count - 1]));
 }
 
 // x[0, count) times d < B, in place, for a product that fits. Each x[i] d
@@ -187,8 +208,6 @@ void finish_wide(Wide* u, std::size_t m, Wide d, const Wide* quotient, std::size
             u[i] = divide_two(rest, u[i], d, rest);
         assert(rest == 0);
     }
-    while (qn > 1 && quotient[qn - 1] == 0)
-        --qn;
     cells_of_wide(quotient, qn, q);
     cells_of_wide(u, m, r);
 }

@@ -228,8 +228,30 @@ std::uint64_t value_of(const std::int32_t* c, std::size_t n)
     return high * scale + low;
 }
 
-// The number of decimal digits of v, 1 for 0: from its bit length, the
-// estimate floor(bits log10 2) corrected once against a power of ten.
+// The digits of v, zeros on top included, as cells from d: eight a step,
+// count rounded up to a multiple of eight (at most 24).
+void put_cells(std::int32_t* d, std::uint64_t v, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; i += 8, d += 8) {
+        const std::uint64_t high = v / 100000000;
+        put_eight_digits(d, static_cast<std::uint32_t>(v - high * 100000000));
+        v = high;
+    }
+}
+
+// The cells of v in normal form.
+void write_cells(std::uint64_t v, Cells& out)
+{
+    const std::size_t n = digit_count(v);
+    out.resize((n + 7) / 8 * 8);
+    put_cells(out.data(), v, n);
+    out.resize(n);
+}
+
+}  // namespace
+
+// From the bit length, the estimate floor(bits log10 2) corrected once
+// against a power of ten.
 std::size_t digit_count(std::uint64_t v)
 {
     static constexpr std::uint64_t kPowers[20] = {1ULL,
@@ -257,28 +279,6 @@ std::size_t digit_count(std::uint64_t v)
     const std::size_t estimate = static_cast<std::size_t>(std::bit_width(w)) * 1233 >> 12;  // 1233 / 4096 ~ log10 2
     return estimate + (w >= kPowers[estimate]);
 }
-
-// The digits of v, zeros on top included, as cells from d: eight a step,
-// count rounded up to a multiple of eight (at most 24).
-void put_cells(std::int32_t* d, std::uint64_t v, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; i += 8, d += 8) {
-        const std::uint64_t high = v / 100000000;
-        put_eight_digits(d, static_cast<std::uint32_t>(v - high * 100000000));
-        v = high;
-    }
-}
-
-// The cells of v in normal form.
-void write_cells(std::uint64_t v, Cells& out)
-{
-    const std::size_t n = digit_count(v);
-    out.resize((n + 7) / 8 * 8);
-    put_cells(out.data(), v, n);
-    out.resize(n);
-}
-
-}  // namespace
 
 bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cells& remainder)
 {
