@@ -38,6 +38,29 @@ struct ValueAccess {
     }
     // floor(x / 10) in place, for x of two cells or more.
     static void drop_lowest(BigInt& x) { x.digits.erase(x.digits.begin(), x.digits.begin() + 1); }
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 Wide;
+    // |x| for x of at most 38 cells, below 10^38 < 2^127.
+    static Wide to_wide(const BigInt& x)
+    {
+        Wide v = 0;
+        for (std::size_t i = x.digits.size(); i-- > 0;)
+            v = v * 10 + static_cast<Wide>(x.digits[i]);
+        return v;
+    }
+    // v as a value, in normal form.
+    static BigInt from_wide(Wide v)
+    {
+        constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
+        const auto high = static_cast<std::uint64_t>(v / kTen19);
+        if (high == 0)
+            return static_cast<std::uint64_t>(v);
+        BigInt x(high);
+        shift_up(x, 19);
+        x += static_cast<std::uint64_t>(v % kTen19);
+        return x;
+    }
+#endif
     // x 10^k in place, for x not zero.
     static void shift_up(BigInt& x, std::size_t k)
     {
@@ -64,14 +87,11 @@ std::uint64_t sqrt_64(std::uint64_t v)
     return s;
 }
 
-// a b mod m for a, b < m.
+#if !defined(__SIZEOF_INT128__)
+// a b mod m for a, b < m, by doubling and adding, each step below m and so
+// without an overflow.
 std::uint64_t multiply_mod(std::uint64_t a, std::uint64_t b, std::uint64_t m)
 {
-#if defined(__SIZEOF_INT128__)
-    __extension__ typedef unsigned __int128 Wide;
-    return static_cast<std::uint64_t>(static_cast<Wide>(a) * b % m);
-#else
-    // Doubling and adding, each step below m and so without an overflow.
     std::uint64_t r = 0;
     for (int bit = 63; bit >= 0; --bit) {
         r = r >= m - r ? r - (m - r) : r + r;
@@ -79,7 +99,6 @@ std::uint64_t multiply_mod(std::uint64_t a, std::uint64_t b, std::uint64_t m)
             r = r >= m - a ? r - (m - a) : r + a;
     }
     return r;
-#endif
 }
 
 // x^e mod m in machine words, for x < m < 2^64, the exponent's bits taken
@@ -97,6 +116,163 @@ std::uint64_t power_mod_64(std::uint64_t x, const std::string& hex, std::uint64_
     }
     return r;
 }
+#endif
+
+#if defined(__SIZEOF_INT128__)
+using Wide = ValueAccess::Wide;
+constexpr std::size_t kWideDigits = 38;  // 10^38 < 2^127
+
+// The double-width product a b as its high and low halves.
+void multiply_full(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low)
+{
+    const Wide p = static_cast<Wide>(a) * b;
+    low = static_cast<std::uint64_t>(p);
+    high = static_cast<std::uint64_t>(p >> 64);
+}
+
+void multiply_full(Wide a, Wide b, Wide& high, Wide& low)
+{
+    const auto a0 = static_cast<std::uint64_t>(a), a1 = static_cast<std::uint64_t>(a >> 64);
+    const auto b0 = static_cast<std::uint64_t>(b), b1 = static_cast<std::uint64_t>(b >> 64);
+    const Wide p00 = static_cast<Wide>(a0) * b0, p01 = static_cast<Wide>(a0) * b1;
+    const Wide p10 = static_cast<Wide>(a1) * b0, p11 = static_cast<Wide>(a1) * b1;
+    const Wide middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
+    low = (middle << 64) | static_cast<std::uint64_t>(p00);
+    high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+}
+
+unsigned trailing_zeros(std::uint64_t v)
+{
+    return static_cast<unsigned>(std::countr_zero(v));
+}
+
+unsigned trailing_zeros(Wide v)
+{
+    const auto low = static_cast<std::uint64_t>(v);
+    return low != 0 ? trailing_zeros(low) : 64 + trailing_zeros(static_cast<std::uint64_t>(v >> 64));
+}
+
+// Montgomery's multiplication (Montgomery 1985) with R = 2^w, w the bits of
+// Word, for an odd modulus m: values are kept as x R mod m, and a product
+// T < m^2 is reduced as (T + q m) / R with q = -T / m mod R, a value below
+// 2m, so one subtraction ends it (the sum may pass R^2 by a carry when m
+// exceeds R / 2; the subtraction then wraps to the right value).
+template <class Word>
+class Montgomery {
+public:
+    static constexpr int kBits = static_cast<int>(sizeof(Word)) * 8;
+
+    explicit Montgomery(Word m) : m_(m)
+    {
+        Word inverse = m;  // m m = 1 mod 8; each Newton step doubles the bits
+        for (int bits = 3; bits < kBits; bits *= 2)
+            inverse *= 2 - m * inverse;
+        inverse_ = inverse;
+        // R^2 mod m: from 2^(w + 1) mod m (R mod m doubled), log2(w) squares
+        // each double the exponent's excess over w: 2^(w + 2^k).
+        Word r = static_cast<Word>(0 - m) % m;
+        r = r >= m - r ? r - (m - r) : r + r;
+        square_ = r;
+        for (int k = 1; k < kBits; k *= 2)
+            square_ = multiply(square_, square_);
+    }
+    Word inverse() const { return inverse_; }  // 1 / m mod R
+    Word multiply(Word a, Word b) const
+    {
+        Word high, low, qhigh, qlow;
+        multiply_full(a, b, high, low);
+        multiply_full(static_cast<Word>(low * -inverse_), m_, qhigh, qlow);
+        const Word sum = high + qhigh;
+        const Word t = sum + (low != 0 ? 1 : 0);  // low + qlow is 0 or R
+        return sum < high || t < sum || t >= m_ ? t - m_ : t;
+    }
+    Word to_form(Word x) const { return multiply(x, square_); }  // x R mod m, x < m
+    Word from_form(Word x) const { return multiply(x, 1); }
+
+private:
+    Word m_;
+    Word inverse_;
+    Word square_ = 0;  // R^2 mod m
+};
+
+// x^e mod m for an odd m > 1 and x < m, over the exponent's hexadecimal
+// digits with a table of the sixteen powers (four squares and at most one
+// product per digit).
+template <class Word>
+Word power_mod_odd(Word x, const std::string& hex, const Montgomery<Word>& mont)
+{
+    Word table[16];
+    table[0] = mont.to_form(1);
+    table[1] = mont.to_form(x);
+    for (int k = 2; k < 16; ++k)
+        table[k] = mont.multiply(table[k - 1], table[1]);
+    Word r = table[bigint_detail::digit_value(hex[0], true)];
+    for (std::size_t i = 1; i < hex.size(); ++i) {
+        for (int s = 0; s < 4; ++s)
+            r = mont.multiply(r, r);
+        const int d = bigint_detail::digit_value(hex[i], true);
+        if (d != 0)
+            r = mont.multiply(r, table[d]);
+    }
+    return mont.from_form(r);
+}
+
+// x^e mod 2^t (mask = 2^t - 1): products wrap, and the low t bits of a
+// wrapped product are the true product's.
+template <class Word>
+Word power_mod_two(Word x, const std::string& hex, Word mask)
+{
+    Word r = 1;
+    for (char c : hex) {
+        const int d = bigint_detail::digit_value(c, true);
+        for (int bit = 3; bit >= 0; --bit) {
+            r *= r;
+            if ((d >> bit & 1) != 0)
+                r *= x;
+        }
+    }
+    return r & mask;
+}
+
+// x^e mod m for m > 1, x < m, e > 0. With m = 2^t o, o odd, the powers mod o
+// (Montgomery) and mod 2^t are joined by the Chinese remainder theorem:
+// r = r1 + o ((r2 - r1) / o mod 2^t), below o 2^t = m.
+template <class Word>
+Word power_mod_word(Word x, const std::string& hex, Word m)
+{
+    const unsigned t = trailing_zeros(m);
+    if (t == 0)
+        return power_mod_odd(x, hex, Montgomery<Word>(m));
+    const Word odd = m >> t;
+    const Word mask = static_cast<Word>((static_cast<Word>(1) << t) - 1);
+    const Word r2 = power_mod_two(x, hex, mask);
+    if (odd == 1)
+        return r2;
+    const Montgomery<Word> mont(odd);
+    const Word r1 = power_mod_odd(static_cast<Word>(x % odd), hex, mont);
+    return r1 + odd * ((r2 - r1) * mont.inverse() & mask);
+}
+
+// Binary gcd (Stein; Knuth, TAOCP 4.5.2, Algorithm B) of two values below
+// 2^128, not both zero.
+Wide gcd_wide(Wide u, Wide v)
+{
+    if (u == 0 || v == 0)
+        return u | v;
+    const unsigned shift = trailing_zeros(u | v);
+    u >>= trailing_zeros(u);
+    do {
+        v >>= trailing_zeros(v);
+        if (u > v) {
+            const Wide w = u;
+            u = v;
+            v = w;
+        }
+        v -= u;
+    } while (v != 0);
+    return u << shift;
+}
+#endif
 
 }  // namespace
 
@@ -136,8 +312,21 @@ BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus)
     BigInt x = base % m;
     if (x.sign() < 0)
         x += m;
+#if defined(__SIZEOF_INT128__)
+    if (ValueAccess::length(m) <= kWideDigits) {
+        const Wide w = ValueAccess::to_wide(m);
+        if (w == 1 || exponent.is_zero())
+            return w == 1 ? 0 : 1;
+        const std::string hex = exponent.to_string(true);
+        if (static_cast<std::uint64_t>(w >> 64) == 0)
+            return power_mod_word(static_cast<std::uint64_t>(ValueAccess::to_wide(x)), hex,
+                                  static_cast<std::uint64_t>(w));
+        return ValueAccess::from_wide(power_mod_word(ValueAccess::to_wide(x), hex, w));
+    }
+#else
     if (m.fits_uint64())
         return power_mod_64(x.to_uint64(), exponent.to_string(true), m.to_uint64());
+#endif
     BigInt one(1);
     one %= m;
     if (exponent.is_zero())
@@ -221,6 +410,10 @@ void lehmer(BigInt& x, BigInt& y)
 BigInt gcd(const BigInt& a, const BigInt& b)
 {
     BigInt x = abs(a), y = abs(b);
+#if defined(__SIZEOF_INT128__)
+    if (ValueAccess::length(x) <= kWideDigits && ValueAccess::length(y) <= kWideDigits)
+        return ValueAccess::from_wide(gcd_wide(ValueAccess::to_wide(x), ValueAccess::to_wide(y)));
+#endif
     if (x < y)
         swap(x, y);
     if (!y.is_zero())

@@ -146,3 +146,50 @@ TEST(NumberTheory, SquareRootAgainstGmp)
     }
     EXPECT_THROW(static_cast<void>(sqrt(BigInt(-1))), std::domain_error);
 }
+
+// The machine-word paths: moduli and operands of 19 to 40 digits (both sides
+// of 2^64 and of 38 digits), moduli with every count of factors two (the
+// odd part and 2^t joined), powers of two, and aliasing.
+TEST(NumberTheory, WordPathsAgainstGmp)
+{
+    RandomOperands rnd(45);
+    const BigInt two64 = BigInt(UINT64_MAX) + 1;
+    for (int k = 0; k < 300; ++k) {
+        const BigInt base = from_decimal(signed_operand(rnd, 45));
+        const BigInt exponent = from_decimal(rnd.digits(rnd.length(1, 40)));
+        BigInt modulus = from_decimal(rnd.digits(rnd.length(15, 40)));
+        if (k % 3 == 1)  // an odd part times 2^t, t up to 126
+            modulus = from_decimal(rnd.digits(rnd.length(1, 20))) * pow(BigInt(2), rnd.length(1, 60));
+        if (k % 3 == 2)
+            modulus = pow(BigInt(2), rnd.length(1, 127)) + static_cast<int>(rnd.length(0, 2)) - 1;
+        if (modulus.is_zero())
+            modulus = two64;
+        Mpz want, m(modulus);
+        mpz_powm(want.get(), Mpz(base).get(), Mpz(exponent).get(), m.get());
+        SCOPED_TRACE(decimal(base) + " ^ " + decimal(exponent) + " mod " + decimal(modulus));
+        EXPECT_AS_GMP(powm(base, exponent, modulus), want);
+
+        BigInt a = from_decimal(signed_operand(rnd, 40)), b = from_decimal(signed_operand(rnd, 40));
+        if (k % 2 == 0) {
+            const BigInt c = from_decimal(rnd.digits(rnd.length(1, 20)));
+            a *= c;
+            b *= c * pow(BigInt(2), rnd.length(0, 3));
+        }
+        Mpz g;
+        mpz_gcd(g.get(), Mpz(a).get(), Mpz(b).get());
+        SCOPED_TRACE("gcd(" + decimal(a) + ", " + decimal(b) + ")");
+        EXPECT_AS_GMP(gcd(a, b), g);
+        Mpz magnitude(a);
+        mpz_abs(magnitude.get(), magnitude.get());
+        a = gcd(a, a);
+        EXPECT_AS_GMP(a, magnitude);
+    }
+    const BigInt m127 = pow(BigInt(2), 127) - 1;  // 39 digits: the long path
+    EXPECT_EQ(powm(BigInt(3), m127 - 1, m127), 1);  // 2^127 - 1 is prime
+    EXPECT_EQ(decimal(powm(BigInt(-2), 3, pow(BigInt(10), 37))), std::string(37, '9').substr(0, 36) + "2");
+    EXPECT_EQ(decimal(powm(BigInt(5), 0, two64 + 1)), "1");
+    EXPECT_EQ(decimal(powm(two64, 5, two64)), "0");
+    BigInt x = from_decimal("-123456789012345678901234567890");
+    x = gcd(x, x);
+    EXPECT_EQ(decimal(x), "123456789012345678901234567890");
+}
