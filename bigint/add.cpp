@@ -65,7 +65,7 @@ void BigInt::add_magnitude(const BigInt& other)
         settle(common);
         return;
     }
-    std::uint32_t carry = bigint_detail::cell_kernels().add(d, o, common, 0);
+    std::uint32_t carry = bigint_detail::cell_kernels().add(d, d, o, common, 0);
     // Above the common cells the carry runs through the nines.
     const std::size_t size = digits.size();
     std::size_t i = common;
@@ -114,7 +114,7 @@ void BigInt::subtract_smaller(const BigInt& other)
         settle(m);
         return;
     }
-    std::uint32_t borrow = bigint_detail::cell_kernels().subtract(d, o, m, 0);
+    std::uint32_t borrow = bigint_detail::cell_kernels().subtract(d, d, o, m, 0);
     // The receiver is the greater, so the borrow dies out below its top.
     std::size_t i = m;
     for (; borrow != 0 && d[i] == 0; ++i)
@@ -152,7 +152,7 @@ void BigInt::take_reversed_difference(const BigInt& other, bool flag)
         d[i] = 9 - d[i];
     std::fill(d + n, d + m, 9);
     [[maybe_unused]] const std::uint32_t carry =
-        bigint_detail::cell_kernels().add(d, other.digits.data(), m, 1);
+        bigint_detail::cell_kernels().add(d, d, other.digits.data(), m, 1);
     assert(carry == 1 && "other is the greater, so the sum passes 10^m");
     std::size_t top = m;
     while (top > 1 && d[top - 1] == 0)
@@ -223,10 +223,13 @@ BigInt& BigInt::operator-=(const BigInt& other)
     return *this;
 }
 
-// The cases of operator+= with b's flag taken as b_negative (a - b is a + -b),
-// the operand of the greater magnitude copied into storage sized for the sum
-// and the other one added or taken off there: one block, and the same cells
-// and flag as the in-place operation gives.
+// The cases of operator+= with b's flag taken as b_negative (a - b is a + -b):
+// the sum or difference of the greater and the lesser magnitude written
+// straight into storage sized for it, by the three-operand kernels, and the
+// greater's cells above the lesser's copied past the carry or borrow. One
+// block, one write of each cell, and the cells and flag that the in-place
+// operation gives. The receiver is neither operand. With fused_carries off,
+// the reference: a copy of the greater, then the in-place operation.
 void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
 {
     std::uint64_t x, y;
@@ -261,11 +264,49 @@ void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
         std::swap(greater, lesser);  // 3 + -7 = -4
         flag = b_negative;
     }
-    digits.reserve(greater->digits.size() + 1);
-    digits.assign(greater->digits.begin(), greater->digits.end());
     negative = flag;
-    if (add)
-        add_magnitude(*lesser);  // no more cells than the receiver: no block of its own
-    else
-        subtract_smaller(*lesser);
+    const std::size_t n = greater->digits.size(), m = lesser->digits.size();
+    digits.reserve(n + 1);
+    if (!bigint_detail::fused_carries) {
+        digits.assign(greater->digits.begin(), greater->digits.end());
+        if (add)
+            add_magnitude(*lesser);
+        else
+            subtract_smaller(*lesser);
+        return;
+    }
+    digits.resize(n);
+    std::int32_t* d = digits.data();
+    const std::int32_t* g = greater->digits.data();
+    const std::int32_t* l = lesser->digits.data();
+    std::size_t i = m;
+    if (add) {
+        // The carry runs through the greater's nines above the common cells.
+        std::uint32_t carry = bigint_detail::cell_kernels().add(d, g, l, m, 0);
+        for (; carry != 0 && i < n && g[i] == 9; ++i)
+            d[i] = 0;
+        if (carry != 0 && i == n) {
+            digits.push_back(1);  // within the reserve: d stays valid
+            return;
+        }
+        if (carry != 0) {
+            d[i] = g[i] + 1;
+            ++i;
+        }
+        std::copy(g + i, g + n, d + i);
+        return;
+    }
+    // |greater| > |lesser|, so the borrow dies out below the greater's top.
+    std::uint32_t borrow = bigint_detail::cell_kernels().subtract(d, g, l, m, 0);
+    for (; borrow != 0 && g[i] == 0; ++i)
+        d[i] = 9;
+    if (borrow != 0) {
+        d[i] = g[i] - 1;
+        ++i;
+    }
+    std::copy(g + i, g + n, d + i);
+    std::size_t top = n;
+    while (top > 1 && d[top - 1] == 0)
+        --top;
+    digits.resize(top);
 }

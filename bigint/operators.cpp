@@ -166,14 +166,16 @@ BigInt operator+(const BigInt& a, const BigInt& b)
 {
     BigInt sum;
     sum.set_sum(a, b, b.negative);
-    return std::move(sum.with_plain_zero());
+    sum.with_plain_zero();
+    return sum;  // named: returned in place
 }
 
 BigInt operator-(const BigInt& a, const BigInt& b)
 {
     BigInt difference;
     difference.set_sum(a, b, !b.negative);
-    return std::move(difference.with_plain_zero());
+    difference.with_plain_zero();
+    return difference;  // named: returned in place
 }
 
 BigInt operator+(BigInt&& a, const BigInt& b)
@@ -192,7 +194,8 @@ BigInt operator*(const BigInt& a, const BigInt& b)
 {
     BigInt product;
     product.set_product(a, b);
-    return std::move(product.with_plain_zero());
+    product.with_plain_zero();
+    return product;  // named: returned in place
 }
 
 BigInt operator/(const BigInt& a, const BigInt& b)

@@ -7,7 +7,8 @@
 // chosen_isa, isa.h).
 //
 // Every kernel reads cells in 0..9 and writes cells in 0..9; operands may be
-// the same array (a += a, a == a), but no other overlap is allowed.
+// the same array (out = a, out = b, a == b), but no other overlap is
+// allowed.
 #ifndef BIGINT_CELL_KERNELS_H
 #define BIGINT_CELL_KERNELS_H
 
@@ -19,14 +20,14 @@
 namespace bigint_detail {
 
 struct CellKernels {
-    // a[0, n) becomes the cells of a + b + carry (carry 0 or 1); the carry
-    // out (0 or 1) is returned.
-    std::uint32_t (*add)(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                         std::uint32_t carry);
-    // a[0, n) becomes the cells of a - b - borrow modulo 10^n (borrow 0 or
-    // 1); the borrow out is returned.
-    std::uint32_t (*subtract)(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                              std::uint32_t borrow);
+    // out[0, n) becomes the cells of a + b + carry (carry 0 or 1); the
+    // carry out (0 or 1) is returned. out may be a (a += b) or b.
+    std::uint32_t (*add)(std::int32_t* out, const std::int32_t* a, const std::int32_t* b,
+                         std::size_t n, std::uint32_t carry);
+    // out[0, n) becomes the cells of a - b - borrow modulo 10^n (borrow 0 or
+    // 1); the borrow out is returned. out may be a or b.
+    std::uint32_t (*subtract)(std::int32_t* out, const std::int32_t* a, const std::int32_t* b,
+                              std::size_t n, std::uint32_t borrow);
     // One more than the highest i < n with a[i] != b[i]; 0 when the cells
     // are equal. Cells of any value.
     std::size_t (*highest_difference)(const std::int32_t* a, const std::int32_t* b,

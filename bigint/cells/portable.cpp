@@ -14,13 +14,14 @@ namespace {
 // on the carry's path, and the word is written back from a table of digit
 // pairs (digits/put.h).
 template <bool Add>
-std::uint32_t combine_words(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                            std::uint32_t carry)
+std::uint32_t combine_words(std::int32_t* out, const std::int32_t* a, const std::int32_t* b,
+                            std::size_t n, std::uint32_t carry)
 {
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        std::int32_t* x = a + i;
+        const std::int32_t* x = a + i;
         const std::int32_t* y = b + i;
+        std::int32_t* z = out + i;
         std::int32_t w = 0;
         for (int k = 3; k >= 0; --k)
             w = 10 * w + (Add ? x[k] + y[k] : x[k] - y[k]);
@@ -29,21 +30,21 @@ std::uint32_t combine_words(std::int32_t* a, const std::int32_t* b, std::size_t 
         w += carry ? (Add ? -10000 : 10000) : 0;
         const std::uint32_t bytes = digit_bytes(static_cast<std::uint32_t>(w));
         for (int k = 0; k < 4; ++k)
-            x[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
+            z[k] = static_cast<std::int32_t>((bytes >> (8 * k)) & 0xFF);
     }
-    return combine_cells<Add>(a + i, b + i, n - i, carry);
+    return combine_cells<Add>(out + i, a + i, b + i, n - i, carry);
 }
 
-std::uint32_t add_portable(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                           std::uint32_t carry)
+std::uint32_t add_portable(std::int32_t* out, const std::int32_t* a, const std::int32_t* b,
+                           std::size_t n, std::uint32_t carry)
 {
-    return combine_words<true>(a, b, n, carry);
+    return combine_words<true>(out, a, b, n, carry);
 }
 
-std::uint32_t subtract_portable(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                                std::uint32_t borrow)
+std::uint32_t subtract_portable(std::int32_t* out, const std::int32_t* a, const std::int32_t* b,
+                                std::size_t n, std::uint32_t borrow)
 {
-    return combine_words<false>(a, b, n, borrow);
+    return combine_words<false>(out, a, b, n, borrow);
 }
 
 // Sixteen cells a step from the top, their differences gathered without a

@@ -12,14 +12,14 @@ namespace bigint_detail {
 
 // One cell at a time, the carry (Add) or borrow passed along.
 template <bool Add>
-std::uint32_t combine_cells(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                            std::uint32_t carry)
+std::uint32_t combine_cells(std::int32_t* out, const std::int32_t* a, const std::int32_t* b,
+                            std::size_t n, std::uint32_t carry)
 {
     for (std::size_t i = 0; i < n; ++i) {
         const auto in = static_cast<std::int32_t>(carry);
         const std::int32_t t = Add ? a[i] + b[i] + in : a[i] - b[i] - in;
         carry = Add ? t > 9 : t < 0;
-        a[i] = Add ? (carry ? t - 10 : t) : (carry ? t + 10 : t);
+        out[i] = Add ? (carry ? t - 10 : t) : (carry ? t + 10 : t);
     }
     return carry;
 }

@@ -187,8 +187,8 @@ namespace {
 
 AVX512_TARGET inline __m512i load16(const std::int32_t* p) { return _mm512_loadu_si512(p); }
 
-AVX512_TARGET std::uint32_t add_avx512(std::int32_t* a, const std::int32_t* b, std::size_t n,
-                                       std::uint32_t carry)
+AVX512_TARGET std::uint32_t add_avx512(std::int32_t* out, const std::int32_t* a,
+                                       const std::int32_t* b, std::size_t n, std::uint32_t carry)
 {
     const __m512i nine = _mm512_set1_epi32(9), ten = _mm512_set1_epi32(10),
                   one = _mm512_set1_epi32(1);
@@ -208,15 +208,16 @@ AVX512_TARGET std::uint32_t add_avx512(std::int32_t* a, const std::int32_t* b, s
         for (int k = 0; k < 4; ++k) {
             const auto in = static_cast<__mmask16>(c >> (16 * k));
             const __m512i r = _mm512_mask_add_epi32(s[k], in, s[k], one);
-            _mm512_storeu_si512(a + i + 16 * k,
+            _mm512_storeu_si512(out + i + 16 * k,
                                 _mm512_mask_sub_epi32(r, _mm512_cmpgt_epi32_mask(r, nine), r, ten));
         }
     }
-    return avx2::add(a + i, b + i, n - i, carry);
+    return avx2::add(out + i, a + i, b + i, n - i, carry);
 }
 
-AVX512_TARGET std::uint32_t subtract_avx512(std::int32_t* a, const std::int32_t* b,
-                                            std::size_t n, std::uint32_t borrow)
+AVX512_TARGET std::uint32_t subtract_avx512(std::int32_t* out, const std::int32_t* a,
+                                            const std::int32_t* b, std::size_t n,
+                                            std::uint32_t borrow)
 {
     const __m512i zero = _mm512_setzero_si512(), ten = _mm512_set1_epi32(10),
                   one = _mm512_set1_epi32(1);
@@ -235,11 +236,11 @@ AVX512_TARGET std::uint32_t subtract_avx512(std::int32_t* a, const std::int32_t*
         for (int k = 0; k < 4; ++k) {
             const auto in = static_cast<__mmask16>(c >> (16 * k));
             const __m512i r = _mm512_mask_sub_epi32(d[k], in, d[k], one);
-            _mm512_storeu_si512(a + i + 16 * k,
+            _mm512_storeu_si512(out + i + 16 * k,
                                 _mm512_mask_add_epi32(r, _mm512_cmplt_epi32_mask(r, zero), r, ten));
         }
     }
-    return avx2::subtract(a + i, b + i, n - i, borrow);
+    return avx2::subtract(out + i, a + i, b + i, n - i, borrow);
 }
 
 AVX512_TARGET std::size_t highest_difference_avx512(const std::int32_t* a, const std::int32_t* b,

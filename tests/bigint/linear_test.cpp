@@ -60,6 +60,15 @@ TEST(FusedCarries, MatchNormalizeOnEveryKernelSet)
             pairs.push_back({rnd.signed_text(n), rnd.signed_text(m)});
         }
     }
+    // Both zeros, and both sides of the machine-word paths (19 and 20 cells).
+    for (const char* z : {"0", "-0"})
+        for (const char* w : {"0", "-0", "7", "-7"})
+            pairs.push_back({z, w});
+    for (std::size_t n : {18, 19, 20, 21}) {
+        pairs.push_back({nines(n), "-" + nines(n)});
+        pairs.push_back({"-" + power_of_ten(n), "1"});
+        pairs.push_back({rnd.signed_text(n), rnd.signed_text(40 - n)});
+    }
     for (Isa isa : available_sets()) {
         ForcedIsa forced(isa);
         for (const auto& [at, bt] : pairs) {
@@ -89,6 +98,41 @@ TEST(FusedCarries, MatchNormalizeOnEveryKernelSet)
                 }
                 EXPECT_EQ(cells(got), cells(want)) << "op " << op;
                 EXPECT_EQ(got.is_negative(), want.is_negative()) << "op " << op;
+            }
+            // The value operators (three-operand kernels, the result written
+            // once) against the in-place reference, operands aliased too.
+            for (int op = 0; op < 5; ++op) {
+                BigInt x, want;
+                x = a;
+                want = a;
+                BigInt got;
+                switch (op) {
+                case 0: got = x + b; break;
+                case 1: got = x - b; break;
+                case 2: got = b - x; break;
+                case 3: got = x + x; break;
+                default: got = x - x;
+                }
+                {
+                    Reference reference;
+                    switch (op) {
+                    case 0: want += b; break;
+                    case 1: want -= b; break;
+                    case 2: {
+                        BigInt y;
+                        y = b;
+                        y -= want;
+                        want = y;
+                        break;
+                    }
+                    case 3: want += want; break;
+                    default: want -= want;
+                    }
+                    if (want.is_zero())
+                        want = 0;  // the value operators give a plain zero
+                }
+                EXPECT_EQ(cells(got), cells(want)) << "value op " << op;
+                EXPECT_EQ(got.is_negative(), want.is_negative()) << "value op " << op;
             }
         }
     }
@@ -240,19 +284,24 @@ TEST(CellKernels, EverySetMatchesThePortableKernels)
             SCOPED_TRACE(std::string(isa_name(isa)) + ": " + std::to_string(n) + " cells");
             for (std::uint32_t in : {0u, 1u}) {
                 const Cells a = digits(n), b = digits(n);
-                Cells want = a, got = a;
-                EXPECT_EQ(k.add(got.data(), b.data(), n, in), portable.add(want.data(), b.data(), n, in));
-                EXPECT_EQ(got, want);
-                want = a;
-                got = a;
-                EXPECT_EQ(k.subtract(got.data(), b.data(), n, in),
-                          portable.subtract(want.data(), b.data(), n, in));
-                EXPECT_EQ(got, want);
-                want = a;
-                got = a;
-                EXPECT_EQ(k.add(got.data(), got.data(), n, in),
-                          portable.add(want.data(), want.data(), n, in));
-                EXPECT_EQ(got, want);
+                // Layouts: out on a (a += b), out on a with b = a (a += a),
+                // out apart from both, out on b.
+                for (int layout = 0; layout < 4; ++layout)
+                    for (bool add : {true, false}) {
+                        auto run = [&](const detail::CellKernels& set, Cells (&c)[3]) {
+                            std::int32_t* x = c[0].data();
+                            std::int32_t* y = layout == 1 ? x : c[1].data();
+                            std::int32_t* out = layout == 2 ? c[2].data() : layout == 3 ? y : x;
+                            return add ? set.add(out, x, y, n, in) : set.subtract(out, x, y, n, in);
+                        };
+                        // Apart, the two outputs start unlike: every cell must be written.
+                        const std::int32_t mark = layout == 2 ? 1 : 0;
+                        Cells got[3] = {a, b, Cells(n, -mark)}, want[3] = {a, b, Cells(n, -2 * mark)};
+                        EXPECT_EQ(run(k, got), run(portable, want)) << layout << add;
+                        EXPECT_EQ(got[0], want[0]) << layout << add;
+                        EXPECT_EQ(got[1], want[1]) << layout << add;
+                        EXPECT_EQ(got[2], want[2]) << add;
+                    }
             }
             const Cells a = digits(n);
             for (std::size_t p : {std::size_t{0}, n / 2, n - 1}) {
