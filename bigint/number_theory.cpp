@@ -28,12 +28,13 @@ struct ValueAccess {
         top.digits.assign(x.digits.begin() + static_cast<std::ptrdiff_t>(k), x.digits.end());
         return top;
     }
-    // floor(|x| / 10^k) for a quotient of at most 19 digits.
-    static std::uint64_t top_digits(const BigInt& x, std::size_t k)
+    // floor(|x| / 10^k), for a quotient that fits in T.
+    template <class T>
+    static T top_digits(const BigInt& x, std::size_t k)
     {
-        std::uint64_t v = 0;
+        T v = 0;
         for (std::size_t i = x.digits.size(); i-- > k;)
-            v = v * 10 + static_cast<std::uint64_t>(x.digits[i]);
+            v = v * 10 + static_cast<T>(x.digits[i]);
         return v;
     }
     // floor(x / 10) in place, for x of two cells or more.
@@ -356,39 +357,43 @@ BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus)
 
 namespace {
 
-// Lehmer's algorithm (Knuth, TAOCP 4.5.2, Algorithm L) on the leading 18
+// Lehmer's algorithm (Knuth, TAOCP 4.5.2, Algorithm L) on the leading kLead
 // decimal digits: Euclid's steps on x^ = floor(x / 10^k) and y^ =
-// floor(y / 10^k) run in machine words for as long as the quotients of
-// (x^ + A) / (y^ + C) and (x^ + B) / (y^ + D) agree, which makes each the
-// quotient the full values would give; the cofactors then take x and y
-// about nine digits down in four products by words and two sums, in place
-// of some seventeen long divisions. A step that agrees on no quotient is one
-// division. |A|, |B|, |C|, |D| <= x^ < 10^18, so every product of the word
-// steps fits in 63 bits. x >= y > 0 throughout; ends once y fits in 64 bits.
-void lehmer(BigInt& x, BigInt& y)
+// floor(y / 10^k) run in machine words (Signed) for as long as the
+// quotients of (x^ + A) / (y^ + C) and (x^ + B) / (y^ + D) agree, which
+// makes each the quotient the full values would give; the cofactors then take
+// x and y about kLead / 2 digits down in four products by words and two
+// sums, in place of some kLead long divisions. A step that agrees on no
+// quotient is one division. The steps also stop before a quotient or a
+// cofactor passes 10^18, so that the cofactors are 64-bit words and q C
+// fits in Signed. x >= y > 0 throughout; ends once y has at most stop
+// digits (stop >= kLead).
+template <class Signed, std::size_t kLead>
+void lehmer(BigInt& x, BigInt& y, std::size_t stop)
 {
-    constexpr std::size_t kLead = 18;
-    while (!y.fits_uint64()) {
+    constexpr Signed kBound = 1000000000000000000;  // 10^18
+    while (ValueAccess::length(y) > stop) {
         const std::size_t n = ValueAccess::length(x);
         if (n - ValueAccess::length(y) > kLead / 2) {  // a long quotient: one division
             x.modulo(y);
             swap(x, y);
             continue;
         }
-        std::int64_t xh = static_cast<std::int64_t>(ValueAccess::top_digits(x, n - kLead));
-        std::int64_t yh = static_cast<std::int64_t>(ValueAccess::top_digits(y, n - kLead));
-        std::int64_t a = 1, b = 0, c = 0, d = 1;
+        Signed xh = ValueAccess::top_digits<Signed>(x, n - kLead);
+        Signed yh = ValueAccess::top_digits<Signed>(y, n - kLead);
+        Signed a = 1, b = 0, c = 0, d = 1;
         while (yh + c > 0 && yh + d > 0) {
-            const std::int64_t q = (xh + a) / (yh + c);
-            if (q != (xh + b) / (yh + d))
+            const Signed q = (xh + a) / (yh + c);
+            if (q != (xh + b) / (yh + d) || q > kBound)
                 break;
-            std::int64_t t = a - q * c;
+            const Signed next_c = a - q * c, next_d = b - q * d;
+            if (next_c > kBound || next_c < -kBound || next_d > kBound || next_d < -kBound)
+                break;
             a = c;
-            c = t;
-            t = b - q * d;
+            c = next_c;
             b = d;
-            d = t;
-            t = xh - q * yh;
+            d = next_d;
+            const Signed t = xh - q * yh;
             xh = yh;
             yh = t;
         }
@@ -397,16 +402,19 @@ void lehmer(BigInt& x, BigInt& y)
             swap(x, y);
             continue;
         }
-        BigInt next_x = x * a + y * b;
-        y = x * c + y * d;
+        const auto word = [](Signed v) { return static_cast<std::int64_t>(v); };
+        BigInt next_x = x * word(a) + y * word(b);
+        y = x * word(c) + y * word(d);
         x = std::move(next_x);
     }
 }
 
 }  // namespace
 
-// Lehmer's steps while y is long, then Euclid's on the division's remainders;
-// once both values fit in 64 bits, in machine words.
+// Both of at most 38 digits: the binary gcd in 128 bits. Otherwise Lehmer's
+// steps on the leading 36 digits while y is longer, then one division and
+// the binary gcd (without 128-bit words: 18 leading digits, then Euclid's
+// steps down to 64 bits).
 BigInt gcd(const BigInt& a, const BigInt& b)
 {
     BigInt x = abs(a), y = abs(b);
@@ -416,11 +424,20 @@ BigInt gcd(const BigInt& a, const BigInt& b)
 #endif
     if (x < y)
         swap(x, y);
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef __int128 Signed;
     if (!y.is_zero())
-        lehmer(x, y);
+        lehmer<Signed, 36>(x, y, kWideDigits);
+    while (!y.is_zero()) {
+        if (ValueAccess::length(x) <= kWideDigits)
+            return ValueAccess::from_wide(gcd_wide(ValueAccess::to_wide(x), ValueAccess::to_wide(y)));
+#else
+    if (!y.is_zero())
+        lehmer<std::int64_t, 18>(x, y, 19);
     while (!y.is_zero()) {
         if (x.fits_uint64())
             return std::gcd(x.to_uint64(), y.to_uint64());
+#endif
         x.modulo(y);
         swap(x, y);
     }

@@ -116,6 +116,22 @@ TEST(NumberTheory, GcdAgainstGmp)
         EXPECT_AS_GMP(gcd(a, b), want);
         EXPECT_AS_GMP(gcd(b, a), want);
     }
+    // Consecutive Fibonacci numbers: every quotient 1, so Lehmer's steps run
+    // until the cofactors reach their bound; times a common factor too.
+    BigInt f0 = 0, f1 = 1;
+    const BigInt factor = from_decimal("123456789123456789123456789123456789");
+    for (int k = 1; k <= 3000; ++k) {
+        f0 += f1;
+        swap(f0, f1);
+        if (k % 250 != 0)
+            continue;
+        for (const BigInt& c : {BigInt(1), factor}) {
+            Mpz want;
+            mpz_gcd(want.get(), Mpz(f0 * c).get(), Mpz(f1 * c).get());
+            SCOPED_TRACE("Fibonacci " + std::to_string(k));
+            EXPECT_AS_GMP(gcd(f1 * c, f0 * c), want);
+        }
+    }
     EXPECT_EQ(decimal(gcd(BigInt(0), 0)), "0");
     EXPECT_EQ(decimal(gcd(from_decimal("-0"), from_decimal("-0"))), "0");
     EXPECT_EQ(gcd(BigInt(-12), 0), 12);
