@@ -1,6 +1,6 @@
-// The pool: workers started lazily, the first time more of them are wanted
-// than exist (never more than the largest count asked for less one, the
-// caller being the other), and joined when the process ends (the pool is a
+// The pool: workers started lazily, the first time a caller's count asks
+// for more of them than exist (never more than the largest count asked for
+// less one, the caller being the other), and joined when the process ends (the pool is a
 // function-local static), so that no thread outlives it. Jobs queue in
 // order; a worker takes the next unclaimed task of the oldest job, the
 // caller takes tasks of its own job until none is left, then waits for the
@@ -163,7 +163,9 @@ void run_tasks(std::size_t count, const std::function<void(std::size_t)>& task)
     job.task = &task;
     job.count = count;
     job.threads = threads;
-    pool().run(job, static_cast<unsigned>(std::min<std::size_t>(threads, count)));
+    // Workers for the whole count, not only this job's tasks: the tasks may
+    // start jobs of their own.
+    pool().run(job, threads);
     if (job.error != nullptr)
         std::rethrow_exception(job.error);
 }
