@@ -26,10 +26,13 @@ namespace bigint_detail {
 namespace {
 
 constexpr int kSmallestLog = 16;  // 64 KiB
-constexpr int kLargestLog = 25;   // 32 MiB: a transform of 2^23 points
+// 128 MiB: the accumulator of a 1.6 10^7-digit product, a transform of
+// 2^23 points; with a largest class of 32 MiB every product from 4.2 10^6
+// digits faulted its accumulator in afresh (92 ms instead of 72 at 4.24 10^6).
+constexpr int kLargestLog = 27;
 constexpr int kClasses = kLargestLog - kSmallestLog + 1;
 constexpr int kPerClass = 4;
-constexpr std::size_t kShelfBytes = std::size_t{1} << 26;  // 64 MiB
+constexpr std::size_t kShelfBytes = std::size_t{1} << 28;  // 256 MiB
 
 // One shelf for the whole process: blocks may be released by another thread
 // than the one that took them. Each call holds the lock for a few

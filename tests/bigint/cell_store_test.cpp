@@ -88,18 +88,19 @@ void operator delete(void* p, std::size_t) noexcept
 
 namespace {
 constexpr std::size_t kMiB = std::size_t{1} << 20;
+constexpr std::size_t kLargest = 128 * kMiB;  // the largest block kept
 
 // Leaves the shelf empty, whatever earlier tests left on it: two blocks of
-// the largest class fill it to its 64 MiB, so every older block leaves, and
+// the largest class fill it to its 256 MiB, so every older block leaves, and
 // taking them back empties it. They came from operator new and go back there.
 void empty_shelf()
 {
-    void* a = take_cell_block(32 * kMiB);
-    void* b = take_cell_block(32 * kMiB);
-    give_cell_block(a, 32 * kMiB);
-    give_cell_block(b, 32 * kMiB);
-    ::operator delete(take_cell_block(32 * kMiB));
-    ::operator delete(take_cell_block(32 * kMiB));
+    void* a = take_cell_block(kLargest);
+    void* b = take_cell_block(kLargest);
+    give_cell_block(a, kLargest);
+    give_cell_block(b, kLargest);
+    ::operator delete(take_cell_block(kLargest));
+    ::operator delete(take_cell_block(kLargest));
 }
 
 // Stops noting at the end of a scope.
@@ -127,48 +128,56 @@ TEST(CellStore, ReleasedBlockServesEveryRequestOfItsClass)
     give_cell_block(b, 1 << 17);
 }
 
-// Past a class's four places or the shelf's 64 MiB, the block released
+// Past a class's four places or the shelf's 256 MiB, the block released
 // longest ago leaves (back to operator delete, and only it); the newest are
 // served first.
 TEST(CellStore, KeepsTheLatestBlocksWithinItsBounds)
 {
     empty_shelf();
     Watch watch;
-    const std::size_t four_mib = 4 * kMiB;
+    // The largest class is kept; a byte more is not.
+    void* top = take_cell_block(kLargest);
+    void* over = take_cell_block(kLargest + 1);
+    give_cell_block(over, kLargest + 1);
+    give_cell_block(top, kLargest);
+    EXPECT_EQ(freed_of({top, over}), std::vector<void*>{over});
+    empty_shelf();
+    freed_of({});
+    const std::size_t small_bytes = 16 * kMiB;  // a sixteenth of the cap
     void* b[5];
     for (auto& p : b)
-        p = take_cell_block(four_mib);
+        p = take_cell_block(small_bytes);
     const std::vector<void*> small(std::begin(b), std::end(b));
     for (int i = 0; i < 4; ++i)
-        give_cell_block(b[i], four_mib);
+        give_cell_block(b[i], small_bytes);
     EXPECT_TRUE(freed_of(small).empty()) << "a class holds four blocks";
-    give_cell_block(b[4], four_mib);
+    give_cell_block(b[4], small_bytes);
     EXPECT_EQ(freed_of(small), std::vector<void*>{b[0]}) << "the fifth gives way to the oldest";
     for (int i = 4; i >= 1; --i) {
-        void* p = take_cell_block(four_mib);
+        void* p = take_cell_block(small_bytes);
         EXPECT_EQ(p, b[i]) << "place " << i;
         b[i] = p;
     }
-    // Three 16 MiB blocks with the 4 MiB ones back on the shelf: 64 MiB, at
-    // its cap, all kept. A fourth passes the cap: the 4 MiB blocks, released
+    // Three 64 MiB blocks with the 16 MiB ones back on the shelf: 256 MiB, at
+    // its cap, all kept. A fourth passes the cap: the 16 MiB blocks, released
     // first, are the ones to go, oldest first, until the total is back at it.
-    const std::size_t sixteen_mib = 16 * kMiB;
+    const std::size_t big_bytes = 64 * kMiB;
     void* big[4];
     for (auto& p : big)
-        p = take_cell_block(sixteen_mib);
+        p = take_cell_block(big_bytes);
     for (int i = 1; i <= 4; ++i)
-        give_cell_block(b[i], four_mib);
+        give_cell_block(b[i], small_bytes);
     for (int i = 0; i < 3; ++i)
-        give_cell_block(big[i], sixteen_mib);
+        give_cell_block(big[i], big_bytes);
     std::vector<void*> all(std::begin(b) + 1, std::end(b));
     all.insert(all.end(), std::begin(big), std::end(big));
     EXPECT_TRUE(freed_of(all).empty()) << "exactly at the cap";
-    give_cell_block(big[3], sixteen_mib);
+    give_cell_block(big[3], big_bytes);
     EXPECT_EQ(freed_of(all), (std::vector<void*>{b[1], b[2], b[3], b[4]}));
     for (int i = 3; i >= 0; --i)
-        EXPECT_EQ(take_cell_block(sixteen_mib), big[i]) << "16 MiB place " << i;
+        EXPECT_EQ(take_cell_block(big_bytes), big[i]) << "big place " << i;
     for (auto* p : big)
-        give_cell_block(p, sixteen_mib);
+        give_cell_block(p, big_bytes);
 }
 
 // The cap makes room by age, not by size: a small block passing it sends
@@ -177,16 +186,16 @@ TEST(CellStore, CapEvictsTheStalestBlockWhateverItsSize)
 {
     empty_shelf();
     Watch watch;
-    void* big[2] = {take_cell_block(32 * kMiB), take_cell_block(32 * kMiB)};
+    void* big[2] = {take_cell_block(kLargest), take_cell_block(kLargest)};
     void* small = take_cell_block(64 * 1024);
-    give_cell_block(big[0], 32 * kMiB);
-    give_cell_block(big[1], 32 * kMiB);
+    give_cell_block(big[0], kLargest);
+    give_cell_block(big[1], kLargest);
     give_cell_block(small, 64 * 1024);
     EXPECT_EQ(freed_of({big[0], big[1], small}), std::vector<void*>{big[0]});
     EXPECT_EQ(take_cell_block(64 * 1024), small);
-    EXPECT_EQ(take_cell_block(32 * kMiB), big[1]);
+    EXPECT_EQ(take_cell_block(kLargest), big[1]);
     give_cell_block(small, 64 * 1024);
-    give_cell_block(big[1], 32 * kMiB);
+    give_cell_block(big[1], kLargest);
 }
 
 // A number in thread storage is destroyed at thread exit, after the thread's
