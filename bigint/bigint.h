@@ -85,7 +85,10 @@ namespace bigint_detail {
 // when it shrinks again. Cells made without a value (resize without one) are
 // left unset: a product's accumulator grows that way and writes every cell
 // itself. A move leaves its source empty; a move from an inline sequence
-// copies its cells into the receiver's own storage.
+// copies its cells into the receiver's own storage. Released blocks of
+// 64 KiB to 128 MiB stay on the store's shelf for the next request of their
+// size, up to 256 MiB in all: after its numbers are gone a process may keep
+// that much resident (166 MB above its start after one 10^7-digit product).
 class Cells {
 public:
     using value_type = std::int32_t;
