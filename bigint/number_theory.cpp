@@ -6,6 +6,7 @@
 #include "bigint.h"
 #include "digits/text_digits.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -122,6 +123,8 @@ std::uint64_t power_mod_64(std::uint64_t x, const std::string& hex, std::uint64_
 #if defined(__SIZEOF_INT128__)
 using Wide = ValueAccess::Wide;
 constexpr std::size_t kWideDigits = 38;  // 10^38 < 2^127
+// Odd moduli up to here: Montgomery's multiplication on 64-bit limbs.
+constexpr std::size_t kLimbMontgomeryDigits = 1000;
 
 // The double-width product a b as its high and low halves.
 void multiply_full(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low)
@@ -254,6 +257,155 @@ Word power_mod_word(Word x, const std::string& hex, Word m)
     return r1 + odd * ((r2 - r1) * mont.inverse() & mask);
 }
 
+// Limbs of 64 bits, the least significant first.
+using Limbs = std::vector<std::uint64_t>;
+
+// |x| < 2^(64 n) as n limbs, read from its hexadecimal text.
+Limbs limbs_of(const BigInt& x, std::size_t n)
+{
+    const std::string hex = x.to_string(true);
+    Limbs v(n, 0);
+    std::size_t end = hex.size();
+    for (std::size_t i = 0; end > 0 && i < n; ++i) {
+        const std::size_t begin = end > 16 ? end - 16 : 0;
+        std::uint64_t limb = 0;
+        for (std::size_t k = begin; k < end; ++k)
+            limb = limb << 4 | static_cast<std::uint64_t>(bigint_detail::digit_value(hex[k], true));
+        v[i] = limb;
+        end = begin;
+    }
+    return v;
+}
+
+BigInt value_of(const Limbs& v)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(v.size() * 16);
+    for (std::size_t i = v.size(); i-- > 0;)
+        for (int shift = 60; shift >= 0; shift -= 4)
+            hex.push_back(kHex[v[i] >> shift & 15]);
+    return BigInt(hex, 16);
+}
+
+// Montgomery's multiplication on n limbs, R = 2^(64 n), for an odd modulus,
+// by the coarsely integrated operand scanning (Koc, Acar and Kaliski 1996):
+// each of the n rows adds a b_i, then the multiple q m of the modulus that
+// clears the lowest limb, and shifts one limb down; the sum stays below 2m.
+class LimbMontgomery {
+public:
+    explicit LimbMontgomery(Limbs m) : m_(std::move(m)), t_(m_.size() + 2)
+    {
+        std::uint64_t inverse = m_[0];  // as in Montgomery<Word>
+        for (int bits = 3; bits < 64; bits *= 2)
+            inverse *= 2 - m_[0] * inverse;
+        minus_inverse_ = 0 - inverse;
+    }
+    std::size_t size() const { return m_.size(); }
+    // out = a b / R mod m for a, b < m; out may be a or b.
+    void multiply(const Limbs& a, const Limbs& b, Limbs& out)
+    {
+        const std::size_t n = m_.size();
+        std::fill(t_.begin(), t_.end(), 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t carry = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const Wide s = static_cast<Wide>(a[j]) * b[i] + t_[j] + carry;
+                t_[j] = static_cast<std::uint64_t>(s);
+                carry = static_cast<std::uint64_t>(s >> 64);
+            }
+            Wide s = static_cast<Wide>(t_[n]) + carry;
+            t_[n] = static_cast<std::uint64_t>(s);
+            t_[n + 1] = static_cast<std::uint64_t>(s >> 64);
+            const std::uint64_t q = t_[0] * minus_inverse_;
+            s = static_cast<Wide>(q) * m_[0] + t_[0];
+            carry = static_cast<std::uint64_t>(s >> 64);
+            for (std::size_t j = 1; j < n; ++j) {
+                s = static_cast<Wide>(q) * m_[j] + t_[j] + carry;
+                t_[j - 1] = static_cast<std::uint64_t>(s);
+                carry = static_cast<std::uint64_t>(s >> 64);
+            }
+            s = static_cast<Wide>(t_[n]) + carry;
+            t_[n - 1] = static_cast<std::uint64_t>(s);
+            t_[n] = t_[n + 1] + static_cast<std::uint64_t>(s >> 64);
+        }
+        bool subtract = t_[n] != 0;
+        if (!subtract) {
+            std::size_t j = n;
+            while (j-- > 0 && t_[j] == m_[j]) {
+            }
+            subtract = j == static_cast<std::size_t>(-1) || t_[j] > m_[j];
+        }
+        out.resize(n);
+        std::uint64_t borrow = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint64_t sub = subtract ? m_[j] : 0;
+            const std::uint64_t d = t_[j] - sub - borrow;
+            borrow = (t_[j] < sub || t_[j] - sub < borrow) ? 1 : 0;
+            out[j] = d;
+        }
+    }
+
+private:
+    Limbs m_;
+    Limbs t_;
+    std::uint64_t minus_inverse_ = 0;
+};
+
+// x^e mod m for an odd m > 1 and 0 <= x < m, e > 0: the operands taken into
+// Montgomery's form by the library's product and remainder once, the powers
+// by the window of four bits as power_mod_odd.
+BigInt power_mod_odd_limbs(const BigInt& x, const std::string& hex, const BigInt& m)
+{
+    const std::size_t n = (m.to_string(true).size() + 15) / 16;
+    LimbMontgomery mont(limbs_of(m, n));
+    const BigInt r = pow(BigInt(2), 64 * n) % m;
+    Limbs table[16];
+    table[0] = limbs_of(r, n);
+    table[1] = limbs_of(x * r % m, n);
+    for (int k = 2; k < 16; ++k)
+        mont.multiply(table[k - 1], table[1], table[k]);
+    Limbs acc = table[bigint_detail::digit_value(hex[0], true)];
+    for (std::size_t i = 1; i < hex.size(); ++i) {
+        for (int s = 0; s < 4; ++s)
+            mont.multiply(acc, acc, acc);
+        const int d = bigint_detail::digit_value(hex[i], true);
+        if (d != 0)
+            mont.multiply(acc, table[d], acc);
+    }
+    Limbs one(n, 0);
+    one[0] = 1;
+    mont.multiply(acc, one, acc);
+    return value_of(acc);
+}
+
+// x^e mod m as power_mod_odd_limbs for m = 2^t o, o odd and t < 64: the
+// powers mod o and mod 2^t joined as in power_mod_word, the second in one
+// word. Returns false (and leaves result) for t >= 64.
+bool power_mod_limbs(const BigInt& x, const std::string& hex, const BigInt& m, BigInt& result)
+{
+    const std::uint64_t low = limbs_of(m, 1)[0];
+    if (low == 0)
+        return false;
+    const unsigned t = trailing_zeros(low);
+    if (t == 0) {
+        result = power_mod_odd_limbs(x, hex, m);
+        return true;
+    }
+    const BigInt odd = m / (std::uint64_t{1} << t);
+    const std::uint64_t mask = (std::uint64_t{1} << t) - 1;
+    const std::uint64_t r2 = power_mod_two<std::uint64_t>(limbs_of(x, 1)[0], hex, mask);
+    BigInt r1 = power_mod_odd_limbs(x % odd, hex, odd);
+    const std::uint64_t odd_low = limbs_of(odd, 1)[0];
+    std::uint64_t inverse = odd_low;
+    for (int bits = 3; bits < 64; bits *= 2)
+        inverse *= 2 - odd_low * inverse;
+    const std::uint64_t h = (r2 - limbs_of(r1, 1)[0]) * inverse & mask;
+    r1 += odd * h;
+    result = ValueAccess::plain(std::move(r1));
+    return true;
+}
+
 // Binary gcd (Stein; Knuth, TAOCP 4.5.2, Algorithm B) of two values below
 // 2^128, not both zero.
 Wide gcd_wide(Wide u, Wide v)
@@ -332,6 +484,11 @@ BigInt powm(const BigInt& base, const BigInt& exponent, const BigInt& modulus)
     one %= m;
     if (exponent.is_zero())
         return one;
+#if defined(__SIZEOF_INT128__)
+    if (BigInt result; ValueAccess::length(m) <= kLimbMontgomeryDigits &&
+                       power_mod_limbs(x, exponent.to_string(true), m, result))
+        return result;
+#endif
     BigInt table[16];
     table[0] = one;
     table[1] = x;

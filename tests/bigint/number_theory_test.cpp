@@ -163,6 +163,29 @@ TEST(NumberTheory, SquareRootAgainstGmp)
     EXPECT_THROW(static_cast<void>(sqrt(BigInt(-1))), std::domain_error);
 }
 
+// Montgomery's multiplication on limbs: moduli of 39 digits to past 1,000
+// (where the remainders take over), odd and 2^t times odd for t below and
+// past a word, limb counts with a full top limb (2^(64 k) - 1).
+TEST(NumberTheory, LimbPathAgainstGmp)
+{
+    RandomOperands rnd(46);
+    for (int k = 0; k < 60; ++k) {
+        BigInt modulus = from_decimal(rnd.digits(k < 50 ? rnd.length(39, 400) : rnd.length(990, 1010)));
+        if (k % 4 == 1)
+            modulus *= pow(BigInt(2), rnd.length(1, 63));
+        if (k % 4 == 2)
+            modulus = modulus * pow(BigInt(2), rnd.length(64, 70)) + (k % 8 == 2 ? 0 : 1);
+        if (k % 4 == 3)
+            modulus = pow(BigInt(2), 64 * rnd.length(3, 20)) - 1;
+        const BigInt base = from_decimal(signed_operand(rnd, 1100));
+        const BigInt exponent = from_decimal(rnd.digits(rnd.length(1, k < 50 ? 60 : 8)));
+        Mpz want, m(modulus);
+        mpz_powm(want.get(), Mpz(base).get(), Mpz(exponent).get(), m.get());
+        SCOPED_TRACE(decimal(base) + " ^ " + decimal(exponent) + " mod " + decimal(modulus));
+        EXPECT_AS_GMP(powm(base, exponent, modulus), want);
+    }
+}
+
 // The machine-word paths: moduli and operands of 19 to 40 digits (both sides
 // of 2^64 and of 38 digits), moduli with every count of factors two (the
 // odd part and 2^t joined), powers of two, and aliasing.
