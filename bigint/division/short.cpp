@@ -55,21 +55,39 @@ std::uint64_t step_wide(std::uint64_t& r, std::uint64_t c, std::uint64_t d)
 
 }  // namespace
 
+namespace {
+
+// The value of the n <= 19 cells from c: two independent chains, so that the
+// conversion's latency is about half the cells' count.
+std::uint64_t value_of(const std::int32_t* c, std::size_t n)
+{
+    const std::size_t split = n / 2;
+    std::uint64_t low = 0, high = 0, scale = 1;
+    for (std::size_t i = split; i-- > 0;) {
+        low = low * 10 + static_cast<std::uint64_t>(c[i]);
+        scale *= 10;
+    }
+    for (std::size_t i = n; i-- > split;)
+        high = high * 10 + static_cast<std::uint64_t>(c[i]);
+    return high * scale + low;
+}
+
+}  // namespace
+
 bool fits_word(const Cells& d, std::uint64_t& v)
 {
+    if (d.size() <= 19) {  // 10^19 - 1 < 2^64
+        v = value_of(d.data(), d.size());
+        return true;
+    }
     if (d.size() > 20)
         return false;
-    // Up to 19 digits always fit; the 20th overflows exactly when the 19
-    // above it pass floor((2^64 - 1) / 10), or equal it and it passes the
-    // last digit of 2^64 - 1.
+    // 20 digits overflow exactly when the 19 above the last pass
+    // floor((2^64 - 1) / 10), or equal it and the last passes the last digit
+    // of 2^64 - 1.
     constexpr std::uint64_t most = kMax64 / 10;
     constexpr auto last = static_cast<std::int32_t>(kMax64 % 10);
-    v = 0;
-    const std::size_t low = d.size() == 20 ? 1 : 0;
-    for (std::size_t i = d.size(); i-- > low;)
-        v = v * 10 + static_cast<std::uint64_t>(d[i]);
-    if (low == 0)
-        return true;
+    v = value_of(d.data() + 1, 19);
     if (v > most || (v == most && d[0] > last))
         return false;
     v = v * 10 + static_cast<std::uint64_t>(d[0]);
@@ -213,21 +231,6 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
 
 namespace {
 
-// The value of the n <= 19 cells from c: two independent chains, so that the
-// conversion's latency is about half the cells' count.
-std::uint64_t value_of(const std::int32_t* c, std::size_t n)
-{
-    const std::size_t split = n / 2;
-    std::uint64_t low = 0, high = 0, scale = 1;
-    for (std::size_t i = split; i-- > 0;) {
-        low = low * 10 + static_cast<std::uint64_t>(c[i]);
-        scale *= 10;
-    }
-    for (std::size_t i = n; i-- > split;)
-        high = high * 10 + static_cast<std::uint64_t>(c[i]);
-    return high * scale + low;
-}
-
 // The digits of v, zeros on top included, as cells from d: eight a step,
 // count rounded up to a multiple of eight (at most 24).
 void put_cells(std::int32_t* d, std::uint64_t v, std::size_t count)
@@ -301,7 +304,7 @@ bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cell
         constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
         const Wide2 v = static_cast<Wide2>(value_of(a.data() + 19, n - 19)) * kTen19 + value_of(a.data(), 19);
         const auto hi = static_cast<std::uint64_t>(v >> 64), lo = static_cast<std::uint64_t>(v);
-        const std::uint64_t q1 = hi / d;
+        const std::uint64_t q1 = hi < d ? 0 : hi / d;  // 0 for most dividends: no division
         std::uint64_t q0, r;
 #if defined(BIGINT_X86_64_KERNELS)
         __asm__("divq %4" : "=a"(q0), "=d"(r) : "a"(lo), "d"(hi - q1 * d), "rm"(d));
