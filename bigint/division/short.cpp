@@ -213,10 +213,23 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
             r = r * scale + c;  // below d 10^k <= 2^64 - 1; cells [low, top) are read
             // before the quotient's same cells are written, so a may be the quotient
             std::uint64_t q = r / d;
-            r %= d;
+            r -= q * d;  // one division helper call on 32-bit targets, not a second for r % d
             if (quotient != nullptr) {
-                for (std::size_t i = low; i < top; ++i, q /= 10)
-                    (*quotient)[i] = static_cast<std::int32_t>(q % 10);
+                // q < 10^19 in pieces of nine digits, so that each digit is
+                // taken off a 32-bit value and only the split divides 64 bits.
+                for (std::size_t i = low; i < top;) {
+                    const std::size_t count = top - i < 9 ? top - i : 9;
+                    std::uint32_t part;
+                    if (count == top - i) {
+                        part = static_cast<std::uint32_t>(q);  // below 10^9: the last piece
+                    } else {
+                        const std::uint64_t high = q / 1000000000;
+                        part = static_cast<std::uint32_t>(q - high * 1000000000);
+                        q = high;
+                    }
+                    for (std::size_t e = i + count; i < e; ++i, part /= 10)
+                        (*quotient)[i] = static_cast<std::int32_t>(part % 10);
+                }
             }
             top = low;
             chunk = k;
