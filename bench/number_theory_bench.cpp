@@ -136,8 +136,8 @@ void BM_NumberTheoryPowGmp(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_NumberTheorySqrtOurs)->Arg(50)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_NumberTheorySqrtGmp)->Arg(50)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_NumberTheorySqrtOurs)->Arg(30)->Arg(50)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_NumberTheorySqrtGmp)->Arg(30)->Arg(50)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_NumberTheoryGcdOurs)->Arg(20)->Arg(100)->Arg(1000)->Arg(3000);
 BENCHMARK(BM_NumberTheoryGcdGmp)->Arg(20)->Arg(100)->Arg(1000)->Arg(3000);
 BENCHMARK(BM_NumberTheoryPowmOurs)->Arg(18)->Arg(20)->Arg(100)->Arg(300)->Arg(600)->Arg(1000);

@@ -616,6 +616,21 @@ BigInt sqrt(const BigInt& a)
     if (a.fits_uint64())
         return sqrt_64(a.to_uint64());
     const std::size_t n = ValueAccess::length(a);
+#if defined(__SIZEOF_INT128__)
+    if (n <= kWideDigits) {
+        // The long double's root, one Newton step in integers (which leaves
+        // it within one of the root whatever the float's precision), then the
+        // last unit by squares: s < 2^64, so (s + 1)^2 fits.
+        const Wide v = ValueAccess::to_wide(a);
+        auto s = static_cast<Wide>(std::sqrt(static_cast<long double>(v)));
+        s = (s + v / s) / 2;
+        while (s * s > v)
+            --s;
+        while ((s + 1) * (s + 1) <= v)
+            ++s;
+        return ValueAccess::from_wide(s);
+    }
+#endif
     const std::size_t k = (n - 1) / 4 - 1;  // n >= 20, so k >= 3
     BigInt x = sqrt(ValueAccess::shifted_down(a, 2 * k));
     ++x;
