@@ -322,9 +322,9 @@ bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cell
 #if defined(BIGINT_X86_64_KERNELS)
         __asm__("divq %4" : "=a"(q0), "=d"(r) : "a"(lo), "d"(hi - q1 * d), "rm"(d));
 #else
-        const Wide2 low = static_cast<Wide2>(hi - q1 * d) << 64 | lo;
-        q0 = static_cast<std::uint64_t>(low / d);
-        r = static_cast<std::uint64_t>(low % d);
+        const Wide2 rest = static_cast<Wide2>(hi - q1 * d) << 64 | lo;
+        q0 = static_cast<std::uint64_t>(rest / d);
+        r = static_cast<std::uint64_t>(rest % d);
 #endif
         write_cells(r, remainder);
         if (quotient != nullptr) {
