@@ -256,8 +256,8 @@ void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
     if (add) {
         if (b.digits.size() > a.digits.size())
             std::swap(greater, lesser);
-    } else if (!a.greater_magnitude(b, false)) {
-        if (!b.greater_magnitude(a, false)) {
+    } else if (const int order = a.compare_magnitude(b); order <= 0) {  // one scan
+        if (order == 0) {
             become_zero();  // 5 + -5 = 0, flag clear
             return;
         }
