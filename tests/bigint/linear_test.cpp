@@ -31,7 +31,7 @@ std::vector<Isa> available_sets()
     return sets;
 }
 
-// The signed result of a op b by the Part's method: cells combined one by
+// The signed result of a op b by the reference method: cells combined one by
 // one, then one normalize.
 struct Reference {
     Forced<bool> fused{detail::fused_carries, false};
