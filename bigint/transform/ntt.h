@@ -97,10 +97,13 @@ struct Field {
 // of that length would pay for its pages): their twiddles are made as the
 // butterflies run, kLanes at a time, from level[L] for len = 2^L, which holds
 // r^l R mod p for l <= 16 (R = 2^32, Montgomery's form) and r^(len/2) R. The
-// vector kernels take those levels only in the sweeps over a whole block
-// outside the caches, where a chain of Montgomery products costs less than
-// loading a twiddle and its quotient.
-inline constexpr int kTableLog = 19;
+// vector kernels take those levels only in the sweeps over whole blocks of
+// 2^16 points and more, past the first-level cache, where a chain of
+// Montgomery products costs no more than loading a twiddle and its quotient
+// (AVX2, AMD EPYC: 10^6 and 10^7-digit products as fast with 2^15 as with
+// 2^19). The table is then 256 KiB a prime, where 2^19 took 4 MiB: a
+// 10^6-digit product's peak fell by 2.7 MB.
+inline constexpr int kTableLog = 15;
 struct LevelRoots {
     std::uint32_t lanes[17];
     std::uint32_t quarter;
