@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Peak resident memory, from /usr/bin/time -v, of the whole run and of one
-# 10^6 x 10^6-digit product and of one 2*10^6 by 10^6-digit division in a
-# fresh process, ours beside GMP's; then what a 10^7-digit product adds to the
+# 10^6 x 10^6-digit product, of one 2*10^6 by 10^6-digit division and of one
+# hexadecimal conversion of a 10^6-digit value in a fresh process, ours beside
+# GMP's; then what a 10^7-digit product adds to the
 # peak of its operands alone.
 # Usage: peak_rss.sh BUILD_DIR   (configured with FACTPOW_BUILD_BENCH=ON, e.g. build-bench)
 set -euo pipefail
 build=$1
-cmake --build "$build" --target factpow single_product single_division >/dev/null
+cmake --build "$build" --target factpow single_product single_division single_hex >/dev/null
 peak() {  # peak RSS in KiB of the command, run with the given standard input
     local input=$1
     shift
@@ -34,6 +35,11 @@ done
 for lib in ours gmp; do
     args=("$build/bench/single_division" "$lib" 1000000)
     printf '%-42s %10s %12s\n' "$lib: one 2*10^6 by 10^6-digit division" "$(peak "" "${args[@]}")" \
+        "$(faults "" "${args[@]}")"
+done
+for lib in ours gmp; do
+    args=("$build/bench/single_hex" "$lib" 1000000)
+    printf '%-42s %10s %12s\n' "$lib: hexadecimal text of 10^6 digits" "$(peak "" "${args[@]}")" \
         "$(faults "" "${args[@]}")"
 done
 digits=10000000

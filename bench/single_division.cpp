@@ -7,6 +7,7 @@
 // the operands' text is released before the division, and the peak before the
 // division is below the one after, so the peak is the division's).
 #include "bigint.h"
+#include "process_memory.h"
 #include "random_digits.h"
 
 #include <gmp.h>
@@ -14,22 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-
-namespace {
-
-long status_kib(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::strtol(line.c_str() + std::strlen(field), nullptr, 10);
-    return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
