@@ -34,8 +34,8 @@ std::uint64_t weighted_words_portable(const std::int32_t* c, std::size_t words,
 // For a window of L + 1 carry bits (bit k the carry into lane k, bit L the
 // carry out of the last lane), lane k holds c_k - 10 c_(k+1): what a lane's
 // sum s needs to become its digit, s + c_in - 10 c_out, and, subtracted, what
-// a difference d needs, d - b_in + 10 b_out. 512 B for four lanes, 16 KiB
-// for eight, which stay in the first-level cache through a pass.
+// a difference d needs, d - b_in + 10 b_out. 512 B for four lanes, which
+// stay in the first-level cache through a pass.
 template <int L>
 struct CarryAdjust {
     alignas(32) std::int32_t m[2 << L][L];
@@ -47,7 +47,6 @@ struct CarryAdjust {
     }
 };
 inline constexpr CarryAdjust<4> kAdjust4{};
-inline constexpr CarryAdjust<8> kAdjust8{};
 
 }  // namespace bigint_detail
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -268,6 +269,12 @@ TEST(ModuloBlocks, PartialRemainderLandingOnTheDivisor)
 // modulo 2^64).
 TEST(CellKernels, EverySetMatchesThePortableKernels)
 {
+    // Every length of a partial step (the AVX2 kernels' last step is masked),
+    // then the lengths around the steps.
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 1; n <= 70; ++n)
+        lengths.push_back(n);
+    lengths.insert(lengths.end(), std::begin(kLengths), std::end(kLengths));
     RandomOperands rnd(3);
     const detail::CellKernels& portable = detail::portable_cell_kernels();
     auto digits = [&](std::size_t n) {
@@ -280,7 +287,7 @@ TEST(CellKernels, EverySetMatchesThePortableKernels)
     TestEngine engine(3);
     for (Isa isa : available_sets()) {
         const detail::CellKernels& k = detail::cell_kernels(isa);
-        for (std::size_t n : kLengths) {
+        for (std::size_t n : lengths) {
             SCOPED_TRACE(std::string(isa_name(isa)) + ": " + std::to_string(n) + " cells");
             for (std::uint32_t in : {0u, 1u}) {
                 const Cells a = digits(n), b = digits(n);
