@@ -47,17 +47,32 @@ bool fits_word(const Cells& d, std::uint64_t& v);
 // The cells of v in normal form.
 Cells cells_of(std::uint64_t v);
 
+// 10^k and floor((2^64 - 1) / 10^k) for k = 0..19.
+struct StepBounds {
+    std::uint64_t power[20], bound[20];
+};
+inline constexpr StepBounds kStepBounds = [] {
+    StepBounds t{};
+    std::uint64_t p = 1;
+    for (std::size_t k = 0; k < 20; ++k) {
+        t.power[k] = p;
+        t.bound[k] = std::numeric_limits<std::uint64_t>::max() / p;
+        if (k < 19)
+            p *= 10;
+    }
+    return t;
+}();
+
 // The largest k <= 19 with d 10^k <= 2^64 - 1, and step = 10^k: r 10^k + c
-// then fits in 64 bits for r < d and c < 10^k.
+// then fits in 64 bits for r < d and c < 10^k. The bounds fall with k, so k
+// is the number of them from k = 1 on that are at least d: comparisons, no
+// division.
 constexpr std::size_t digits_per_step(std::uint64_t d, std::uint64_t& step)
 {
-    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
     std::size_t k = 0;
-    step = 1;
-    while (k < 19 && d <= most / (step * 10)) {
-        step *= 10;
-        ++k;
-    }
+    for (std::size_t j = 1; j < 20; ++j)
+        k += d <= kStepBounds.bound[j];
+    step = kStepBounds.power[k];
     return k;
 }
 constexpr std::size_t digits_per_step(std::uint64_t d)

@@ -20,6 +20,7 @@
 #include "cells/kernels.h"
 #include "digits/tens.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 
@@ -168,6 +169,19 @@ constexpr std::size_t block_words(std::uint64_t d)
     return l >= kMinBlockWords ? l : 0;
 }
 
+// The weights are made afresh on every call, one multiplication each, and
+// the blocks joined by a chain of multiplications, one link a block: for n
+// cells about L + n / (4 L) steps, least near L = sqrt(n) / 2. The power of
+// two L from kMinBlockWords on with L^2 <= n < 4 L^2 (a dividend of 2,000
+// cells takes 32 weights, not the 512 of the longest block).
+constexpr std::size_t balanced_block_words(std::size_t n)
+{
+    std::size_t l = kMinBlockWords;
+    while (2 * l <= kMaxBlockWords && 4 * l * l <= n)
+        l *= 2;
+    return l;
+}
+
 // S = sum w_j e_j over the words of four cells of c[0, n), the last word
 // from the cells that are left.
 std::uint64_t block_sum(const std::int32_t* c, std::size_t n, const std::uint64_t* e)
@@ -234,7 +248,7 @@ std::uint64_t short_remainder(const Cells& a, std::uint64_t d)
     if (k == 0 || a.size() < 64 * k)
         return short_divide(a, d, nullptr);
     if (const std::size_t l = block_words(d); l != 0)
-        return remainder_by_blocks(a, d, l);
+        return remainder_by_blocks(a, d, std::min(l, balanced_block_words(a.size())));
     assert(k <= kMostChainDigits);
     switch (k) {
     case 1:

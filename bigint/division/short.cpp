@@ -94,16 +94,6 @@ bool fits_word(const Cells& d, std::uint64_t& v)
     return true;
 }
 
-Cells cells_of(std::uint64_t v)
-{
-    Cells d;
-    do {
-        d.push_back(static_cast<std::int32_t>(v % 10));
-        v /= 10;
-    } while (v != 0);
-    return d;
-}
-
 namespace {
 
 #if defined(__SIZEOF_INT128__)
@@ -121,8 +111,15 @@ std::uint64_t divide_by_chunks(const Cells& a, std::uint64_t d, Cells* quotient)
     constexpr std::uint64_t kChunk = 1000000000000000000ULL;  // 10^18
     const int s = __builtin_clzll(d);
     const std::uint64_t dn = d << s;
-    // floor((2^128 - 1) / dn) - 2^64, below 2^64 since dn >= 2^63.
+    // floor((2^128 - 1) / dn) - 2^64, below 2^64 since dn >= 2^63: the
+    // quotient of (2^64 - 1 - dn) 2^64 + 2^64 - 1 by dn, whose top word is
+    // below dn, so one hardware division where the kernels allow.
+#if defined(BIGINT_X86_64_KERNELS)
+    std::uint64_t v, unused;
+    __asm__("divq %4" : "=a"(v), "=d"(unused) : "a"(kMax64), "d"(~dn), "rm"(dn));
+#else
     const auto v = static_cast<std::uint64_t>(~Wide2{0} / dn);
+#endif
     std::uint64_t r = 0;
     auto step = [&](std::uint64_t c) {
         const Wide2 n = (static_cast<Wide2>(r) * kChunk + c) << s;  // below dn 2^64
@@ -265,6 +262,13 @@ void write_cells(std::uint64_t v, Cells& out)
 }
 
 }  // namespace
+
+Cells cells_of(std::uint64_t v)
+{
+    Cells d;
+    write_cells(v, d);
+    return d;
+}
 
 // From the bit length, the estimate floor(bits log10 2) corrected once
 // against a power of ten.

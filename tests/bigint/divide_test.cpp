@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using Cells = std::vector<std::int32_t>;
 
 // Quotient and remainder are printed, so a negative zero shows as "-0".
@@ -259,28 +262,34 @@ TEST(ShortDivision, ModuloOfLongDividendsGivesDividesRemainder)
 // Remainders by divisors of 64 bits that come out exactly 0, 1 or d - 1, for
 // dividends long enough to take modulo's remainder-only paths: divisors near
 // 6 10^13 take the block sums with 16 words a block, where a weight or a
-// joined remainder left in [d, 2 d) overflows the block's sum or the join;
+// joined remainder left in [d, 2 d) overflows the block's sum or the join
+// (the largest divisor of each block length L is also taken with a dividend
+// of L^2 digits, the shortest that takes blocks of L words);
 // divisors near 10^15 and from 1.15 10^14 take the four chains, whose join
 // must reduce a sum equal to d to 0. Both signs; modulo and divide agree.
 TEST(ShortDivision, RemaindersOfExactMultiplesAtTheBlockAndChainEdges)
 {
     RandomOperands rnd(7);
-    std::vector<std::string> divisors = {"60000000000000", "59999999999999", "60000000000017",
-                                         "71234567890123", "999999999999989", "1000000000000000",
-                                         "1000000000000037", "18446744073709551615"};
+    std::vector<std::pair<std::string, std::size_t>> divisors = {
+        {"60000000000000", 0},  {"59999999999999", 0},   {"60000000000017", 0},
+        {"71234567890123", 0},  {"999999999999989", 0},  {"1000000000000000", 0},
+        {"1000000000000037", 0}, {"18446744073709551615", 0}};
     // The largest divisor of each block length L, where the block's sum
     // comes closest to 2^64, and the smallest of the length above.
     for (std::uint64_t l = 16; l <= 512; l *= 2) {
         const std::uint64_t largest = 1844674407370955 / l;  // floor((2^64 - 1) / 10^4) / L
-        divisors.push_back(std::to_string(largest));
-        divisors.push_back(std::to_string(largest + 1));
+        divisors.emplace_back(std::to_string(largest), l * l);
+        divisors.emplace_back(std::to_string(largest + 1), 0);
     }
-    for (const std::string& dt : divisors) {
+    for (const auto& [dt, longest] : divisors) {
         const BigInt d = from_decimal(dt);
         BigInt d_less;
         d_less = d;
         d_less -= from_int(1);
-        for (std::size_t n : {300, 2053, 5000}) {
+        std::vector<std::size_t> lengths = {300, 2053, 5000};
+        if (longest > 5000)
+            lengths.push_back(longest);
+        for (std::size_t n : lengths) {
             for (const std::string& qt : {rnd.digits(n), std::string(n, '9')}) {
                 for (int rk = 0; rk < 3; ++rk) {
                     for (bool minus : {false, true}) {
