@@ -463,6 +463,9 @@ private:
     static bool divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotient,
                             BigInt& remainder);
     static bool remainder_into(const BigInt& a, const BigInt& divisor, BigInt& remainder);
+    // divide_into's quotient alone (a / b, a /= b): the paths that can leave
+    // the remainder unformed do; quotient may be a or the divisor.
+    static bool quotient_into(const BigInt& a, const BigInt& divisor, BigInt& quotient);
 
     // Tests reach the cells through this peer to build non-normal sequences.
     friend struct BigIntProbe;

@@ -86,6 +86,32 @@ bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotien
     return true;
 }
 
+// divide_into's cases with the remainder dropped where it would be formed
+// apart: the wide schoolbook then leaves it in its words.
+bool BigInt::quotient_into(const BigInt& a, const BigInt& divisor, BigInt& quotient)
+{
+    if (divisor.is_zero_magnitude())
+        return false;
+    if (divisor.greater_magnitude(a, false)) {  // |a| < |b|: quotient 0
+        quotient.assign(0);
+        return true;
+    }
+    const bool quotient_negative = a.negative != divisor.negative;
+    std::uint64_t d;
+    if (short_divisor(divisor.digits, d)) {
+        bigint_detail::Cells r;
+        if (!division::divide_machine_words(a.digits, d, &quotient.digits, r))
+            division::short_divide(a.digits, d, &quotient.digits);
+    } else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells) {
+        division::quotient_magnitudes(a.digits, divisor.digits, quotient.digits);
+    } else {
+        BigInt remainder;
+        return divide_into(a, divisor, quotient, remainder);
+    }
+    quotient.negative = quotient_negative;
+    return true;
+}
+
 bool BigInt::remainder_into(const BigInt& a, const BigInt& divisor, BigInt& remainder)
 {
     std::uint64_t d;

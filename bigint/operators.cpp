@@ -149,8 +149,7 @@ BigInt BigInt::operator--(int)
 
 BigInt& BigInt::operator/=(const BigInt& divisor)
 {
-    BigInt remainder;
-    if (!divide(divisor, remainder))
+    if (!quotient_into(*this, divisor, *this))
         division_by_zero();
     return with_plain_zero();
 }
@@ -200,8 +199,8 @@ BigInt operator*(const BigInt& a, const BigInt& b)
 
 BigInt operator/(const BigInt& a, const BigInt& b)
 {
-    BigInt quotient, remainder;
-    if (!BigInt::divide_into(a, b, quotient, remainder))
+    BigInt quotient;
+    if (!BigInt::quotient_into(a, b, quotient))
         division_by_zero();
     return std::move(quotient.with_plain_zero());
 }

@@ -112,5 +112,17 @@ void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r)
     newton_divide(a, b, q, r);
 }
 
+void quotient_magnitudes(const Cells& a, const Cells& b, Cells& q)
+{
+#if defined(__SIZEOF_INT128__)
+    if (wide_division_words && division_path(a.size(), b.size()) == Path::schoolbook) {
+        wide_quotient(a, b, q);
+        return;
+    }
+#endif
+    Cells r;
+    divide_magnitudes(a, b, q, r);
+}
+
 }  // namespace division
 }  // namespace bigint_detail

@@ -125,6 +125,9 @@ Path division_path(std::size_t n, std::size_t m);
 // no new block): the schoolbooks read both whole before writing q, the other
 // paths work into a local.
 void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r);
+// divide_magnitudes' quotient alone; the wide schoolbook then leaves the
+// remainder in its words, neither divided back nor written as cells.
+void quotient_magnitudes(const Cells& a, const Cells& b, Cells& q);
 
 // Algorithm D on the words the build and wide_division_words choose; q may
 // be a or b, which are read into words before q is written.
@@ -134,6 +137,8 @@ void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
 #if defined(__SIZEOF_INT128__)
 // Algorithm D on words of 18 digits with 128-bit products (schoolbook_wide.cpp).
 void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
+// Its quotient alone.
+void wide_quotient(const Cells& a, const Cells& b, Cells& q);
 #endif
 void newton_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
 

@@ -198,18 +198,20 @@ void multiply_wide(Wide* x, std::size_t count, Wide d)
     assert(previous == 0 && carry == 0 && "the product fits its words");
 }
 
-// The cells of the quotient[0, qn) and of the remainder u[0, m) divided back
-// by the normalizing factor d, exactly.
-void finish_wide(Wide* u, std::size_t m, Wide d, const Wide* quotient, std::size_t qn, Cells& q, Cells& r)
+// The cells of the quotient[0, qn) and, unless r is null, of the remainder
+// u[0, m) divided back by the normalizing factor d, exactly.
+void finish_wide(Wide* u, std::size_t m, Wide d, const Wide* quotient, std::size_t qn, Cells& q, Cells* r)
 {
+    cells_of_wide(quotient, qn, q);
+    if (r == nullptr)
+        return;
     if (d > 1) {
         Wide rest = 0;
         for (std::size_t i = m; i-- > 0;)
             u[i] = divide_two(rest, u[i], d, rest);
         assert(rest == 0);
     }
-    cells_of_wide(quotient, qn, q);
-    cells_of_wide(u, m, r);
+    cells_of_wide(u, m, *r);
 }
 
 // floor(2^180 / V) for B^2 / 2 <= V < B^2, below 2^62: the first 128 bits
@@ -260,9 +262,8 @@ void divide_by_two_words(Wide* u, std::size_t count, const Wide* v, Wide* q)
     u[1] = split_wide(rest, u[0]);
 }
 
-}  // namespace
-
-void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
+// Algorithm D; the remainder's cells into *r unless it is null.
+void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
 {
     const std::size_t m = (b.size() + kWideDigits - 1) / kWideDigits;
     // One word above the dividend's own, zero, so that the first window's
@@ -337,6 +338,12 @@ void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
     }
     finish_wide(u, m, d, quotient, count - m, q, r);
 }
+
+}  // namespace
+
+void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r) { divide_wide(a, b, q, &r); }
+
+void wide_quotient(const Cells& a, const Cells& b, Cells& q) { divide_wide(a, b, q, nullptr); }
 
 }  // namespace bigint_detail::division
 

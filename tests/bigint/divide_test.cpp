@@ -79,14 +79,21 @@ TEST(Divide, RefusesZeroOfEitherSignAndChangesNothing)
     }
 }
 
+// x.divide(x, r) and x /= x, by a short divisor, the wide schoolbook and the
+// Newton path.
 TEST(Divide, ReceiverAsDivisor)
 {
-    for (const char* v : {"37", "-37", "123456789123456789"}) {
+    const std::string wide(60, '7'), newton(3000, '3');
+    for (const std::string& v : {std::string("37"), std::string("-37"), std::string("123456789123456789"), wide,
+                                 "-" + wide, newton}) {
         BigInt x = from_decimal(v), r;
         ASSERT_TRUE(x.divide(x, r));
         EXPECT_EQ(decimal(x), "1");
         EXPECT_EQ(cells(r), Cells{0});
         EXPECT_EQ(r.is_negative(), v[0] == '-');
+        BigInt y = from_decimal(v);
+        y /= y;
+        EXPECT_EQ(decimal(y), "1");
     }
 }
 
@@ -147,6 +154,8 @@ TEST(ShortDivision, AgreesWithTheLongDivision)
             EXPECT_TRUE(r_short == r_long) << decimal(r_short) << " vs " << decimal(r_long);
             EXPECT_TRUE(m_short == m_long);
             EXPECT_TRUE(m_short == r_short);
+            const BigInt quotient = a / b;  // the quotient alone
+            EXPECT_TRUE(quotient == q_long) << decimal(quotient);
         }
     }
 }

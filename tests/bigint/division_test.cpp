@@ -80,6 +80,14 @@ Result divided(const BigInt& a, const BigInt& b, const Way& way)
     m = a;
     EXPECT_TRUE(m.modulo(b));
     EXPECT_TRUE(m == out.r) << way.name << ": modulo differs from divide's remainder";
+    // The quotient alone, which the wide schoolbook forms without the
+    // remainder's cells.
+    const BigInt quotient = a / b;
+    EXPECT_TRUE(quotient == out.q) << way.name << ": a / b differs from divide's quotient";
+    BigInt x;
+    x = a;
+    x /= b;
+    EXPECT_TRUE(x == out.q) << way.name << ": a /= b differs from divide's quotient";
     return out;
 }
 
