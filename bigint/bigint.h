@@ -455,8 +455,9 @@ private:
     // b_negative) by the cases of operator+=, in storage sized once.
     void set_sum(const BigInt& a, const BigInt& b, bool b_negative);
     // The receiver, distinct from a and b, becomes a * b as operator*= gives
-    // it, the accumulator being the receiver's own cells.
-    void set_product(const BigInt& a, const BigInt& b);
+    // it, the accumulator being the receiver's own cells. spent: null, or a's
+    // cells, which the caller gives up (they may be overwritten once read).
+    void set_product(const BigInt& a, const BigInt& b, bigint_detail::Cells* spent = nullptr);
     // divide and modulo with the dividend read only: quotient may be a, the
     // divisor may be any of them, the remainder is an object of its own
     // (remainder_into's may be a).

@@ -96,11 +96,11 @@ ProductPath product_path(std::size_t n, std::size_t m)
 }
 
 void product_cells(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
-                   std::int32_t* acc)
+                   std::int32_t* acc, std::int32_t* spare, std::size_t spare_room)
 {
     switch (product_path(n, m)) {
     case ProductPath::packed_transform:
-        packed_transform_product(a, n, b, m, acc, transform_log_limit);
+        packed_transform_product(a, n, b, m, acc, transform_log_limit, spare, spare_room);
         break;
     case ProductPath::words_schoolbook:
         words::schoolbook_product(a, n, b, m, acc);
@@ -192,7 +192,8 @@ std::size_t low_zero_cells(const bigint_detail::Cells& d)
 }  // namespace
 
 // The accumulator is the receiver's own cells: a value product a * b takes one
-// block, and operator*= swaps the accumulator's cells in.
+// block, and operator*= swaps the accumulator's cells in. The receiver's old
+// cells, released after, lend the product their room once read.
 BigInt& BigInt::operator*=(const BigInt& other)
 {
     if (small_product_into(digits, digits, other.digits)) {
@@ -200,14 +201,15 @@ BigInt& BigInt::operator*=(const BigInt& other)
         return *this;
     }
     BigInt accumulator;
-    accumulator.set_product(*this, other);
+    accumulator.set_product(*this, other, &digits);
     digits.swap(accumulator.digits);
     negative = accumulator.negative;
     return *this;
 }
 
-void BigInt::set_product(const BigInt& a, const BigInt& b)
+void BigInt::set_product(const BigInt& a, const BigInt& b, bigint_detail::Cells* spent)
 {
+    assert((spent == nullptr || spent == &a.digits) && "only a's cells are given up");
     const std::size_t n = a.digits.size();
     const std::size_t m = b.digits.size();
     assert(n > 0 && m > 0 && "operands need a value");
@@ -238,7 +240,9 @@ void BigInt::set_product(const BigInt& a, const BigInt& b)
         std::int32_t* acc = cells + za + zb;
         std::fill(cells, acc, 0);
         std::fill(acc + nx + ny - 1, cells + n + m + 1, 0);
-        bigint_detail::product_cells(x, nx, y, ny, acc);
+        std::int32_t* const spare = spent != nullptr ? spent->data() + za : nullptr;
+        bigint_detail::product_cells(x, nx, y, ny, acc, spare,
+                                     spent != nullptr ? spent->capacity() - za : 0);
         settled = bigint_detail::product_path(nx, ny)
                   != bigint_detail::ProductPath::decimal_schoolbook;
     }

@@ -28,9 +28,11 @@ ProductPath product_path(std::size_t n, std::size_t m);
 // acc[0, n + m - 1) (decimal schoolbook; acc[n + m - 1] untouched), or the
 // product's digits in acc[0, n + m) (packed paths). Either way one normalize
 // of acc[0, n + m] with a zero top cell yields the product. acc is distinct
-// from a and b, which may be the same cells.
+// from a and b, which may be the same cells. spare: null, or a itself with
+// room for spare_room cells that the caller gives up, for the packed path's
+// work (packed_transform_product).
 void product_cells(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
-                   std::int32_t* acc);
+                   std::int32_t* acc, std::int32_t* spare = nullptr, std::size_t spare_room = 0);
 
 }  // namespace bigint_detail
 

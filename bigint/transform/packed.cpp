@@ -305,9 +305,53 @@ void word_columns(const std::uint32_t* a, std::size_t wa, const std::uint32_t* b
     }
 }
 
+// The residues of a one-block product, 2^log points a prime: in the spare
+// cells (packed.h) when given, else each a block of its own, so that the
+// shelf's size classes keep them for the next product of the same length.
+// res[1] comes first: a's words are packed there, over a's own cells when
+// spare, and copied to res[0] above them once a has been read whole.
+class Residues {
+public:
+    Residues(int log, std::int32_t* spare)
+    {
+        const std::size_t size = std::size_t{1} << log;
+        if (spare != nullptr) {
+            at_[1] = reinterpret_cast<std::uint32_t*>(spare);
+            at_[0] = at_[1] + size;
+            return;
+        }
+        own_[0].resize(size);
+        own_[1].resize(size);
+        at_[0] = own_[0].data();
+        at_[1] = own_[1].data();
+    }
+    std::uint32_t* const* res() const { return at_; }
+
+private:
+    Buffer own_[2];
+    std::uint32_t* at_[2] = {nullptr, nullptr};
+};
+
+// The first 8-byte aligned entry at or after p, for 64-bit columns kept
+// among 32-bit entries.
+std::uint64_t* aligned_columns(std::uint32_t* p)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    return reinterpret_cast<std::uint64_t*>(at + (at % 8 == 0 ? 0 : 4));
+}
+
+// Makes both primes' tables for 2^log points, so that nothing allocates once
+// the spare cells have been overwritten (a *= b then keeps a on an
+// exception).
+void prepare_tables(int log)
+{
+    ntt::twiddles(kPrimeA, log);
+    ntt::twiddles(kPrimeB, log);
+}
+
 template <int K>
 void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
-             std::int32_t* acc, int log_limit)
+             std::int32_t* acc, int log_limit, std::int32_t* spare, std::size_t spare_room)
 {
     const bool square = a == b && n == m;
     const std::size_t wa = (n + K - 1) / K, wb = (m + K - 1) / K;  // words; wa >= wb
@@ -328,24 +372,26 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     if (one_block && choose_wrap(wa, wb, square, log_limit, w)) {
         const std::size_t wrap = std::size_t{1} << w.log;
         const std::size_t ta = wa - w.sa, tb = wb - w.sb;  // the top words
-        std::vector<std::uint64_t> high(ta + tb - 1);
-        auto top_columns = [&](std::uint32_t* room, std::size_t entries) {
-            std::vector<std::uint32_t> top(ta + tb);
-            pack_words<K>(a + w.sa * K, n - w.sa * K, top.data());
-            pack_words<K>(b + w.sb * K, m - w.sb * K, top.data() + ta);
-            word_columns(top.data(), ta, top.data() + ta, tb, square, high.data(), room,
-                         entries);
+        const std::size_t high_count = ta + tb - 1, high_room = 2 * high_count + 1;
+        std::vector<std::uint32_t> top(ta + tb);
+        pack_words<K>(a + w.sa * K, n - w.sa * K, top.data());
+        pack_words<K>(b + w.sb * K, m - w.sb * K, top.data() + ta);
+        const bool apart = threaded(w.log);
+        // Spent: the residues in the spare cells and the top columns above
+        // them. The top columns are formed first at the accumulator's top
+        // (the transforms' room below them), while a's cells still hold a,
+        // and moved once a's words have been packed over those cells.
+        const bool spent = !apart && spare != nullptr && 2 * wrap + high_room <= spare_room
+                           && 2 * wrap + high_room <= n + m;
+        const Residues residues(w.log, spent ? spare : nullptr);
+        std::uint32_t* const* const res = residues.res();
+        std::vector<std::uint64_t> own_high(spent ? 0 : high_count);
+        const std::size_t room = spent ? n + m - high_room : n + m;
+        std::uint64_t* high = spent ? aligned_columns(scratch + room) : own_high.data();
+        auto top_columns = [&](std::uint32_t* at, std::size_t entries) {
+            word_columns(top.data(), ta, top.data() + ta, tb, square, high, at, entries);
         };
-        Buffer points_a, points_b;
-        std::uint32_t* res[2] = {nullptr, nullptr};
-        auto residues = [&] {
-            points_a.resize(wrap);
-            points_b.resize(wrap);
-            res[0] = points_a.data();
-            res[1] = points_b.data();
-        };
-        if (threaded(w.log)) {
-            residues();
+        if (apart) {
             // The top columns beside the cyclic convolution, each in buffers
             // of its own (the accumulator's room goes to the latter).
             run_tasks(2, [&](std::size_t t) {
@@ -355,38 +401,46 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
                     convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, n + m);
             });
         } else {
-            top_columns(scratch, n + m);
-            residues();
-            convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, n + m);
+            top_columns(scratch, room);
+            if (spent)
+                prepare_tables(w.log);
+            convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, room);
+        }
+        std::vector<std::uint32_t>().swap(top);
+        if (spent) {
+            std::uint64_t* const moved = aligned_columns(res[0] + wrap);
+            std::copy(high, high + high_count, moved);
+            high = moved;
         }
         // Columns below N from the cyclic entries, less the wrapped-in top
         // column, and from N on the top columns themselves, joined as the
         // carry asks for them.
-        const std::uint64_t* const top = high.data() + (wrap - w.sa - w.sb);  // column N on
+        const std::uint64_t* const top_at = high + (wrap - w.sa - w.sb);  // column N on
         const ntt::JoinKernel join = ntt::join();
         carry_columns_by<K>(
             columns, acc, n + m,
             [&](std::size_t j, std::size_t count, std::uint64_t* out) -> const std::uint64_t* {
                 if (j >= wrap)
-                    return top + (j - wrap);
+                    return top_at + (j - wrap);
                 const std::size_t cyclic = std::min(count, wrap - j);
                 join(res[0], res[1], wrap, j, cyclic, out);
                 for (std::size_t i = 0; i < cyclic && j + i + wrap < columns; ++i) {
-                    const std::uint64_t t = top[j + i];
+                    const std::uint64_t t = top_at[j + i];
                     out[i] = out[i] >= t ? out[i] - t : out[i] + (kModulus - t);
                 }
                 for (std::size_t i = cyclic; i < count; ++i)
-                    out[i] = top[j + i - wrap];
+                    out[i] = top_at[j + i - wrap];
                 return out;
             });
         return;
     }
 
     if (one_block) {
-        // The residues each a block of their own, so that the shelf's size
-        // classes keep them for the next product of the same length.
-        Buffer points_a(size), points_b(size);
-        std::uint32_t* const res[2] = {points_a.data(), points_b.data()};
+        const bool spent = !threaded(plan.log) && spare != nullptr && 2 * size <= spare_room;
+        const Residues residues(plan.log, spent ? spare : nullptr);
+        std::uint32_t* const* const res = residues.res();
+        if (spent)
+            prepare_tables(plan.log);
         convolve_both<K>(a, n, wa, b, m, wb, square, plan.log, res, scratch, n + m);
         const ntt::JoinKernel join = ntt::join();
         carry_columns_by<K>(columns, acc, n + m,
@@ -551,22 +605,25 @@ int packed_word_digits(std::size_t shorter)
 }
 
 void packed_transform_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
-                              std::size_t m, std::int32_t* acc, int log_limit)
+                              std::size_t m, std::int32_t* acc, int log_limit, std::int32_t* spare,
+                              std::size_t spare_room)
 {
     assert(n > 0 && m > 0);
+    assert((spare == nullptr || (spare == a && spare_room >= n)) && "the spare cells are a's");
     if (n < m) {
         std::swap(a, b);
         std::swap(n, m);
+        spare = nullptr;  // b's cells now, read to the end
     }
     switch (packed_word_digits(m)) {
     case 6:
-        product<6>(a, n, b, m, acc, log_limit);
+        product<6>(a, n, b, m, acc, log_limit, spare, spare_room);
         break;
     case 5:
-        product<5>(a, n, b, m, acc, log_limit);
+        product<5>(a, n, b, m, acc, log_limit, spare, spare_room);
         break;
     default:
-        product<4>(a, n, b, m, acc, log_limit);
+        product<4>(a, n, b, m, acc, log_limit, spare, spare_room);
         break;
     }
 }

@@ -14,8 +14,14 @@ namespace bigint_detail {
 // acc held before; acc is distinct from a and b, which may be the same cells
 // (a square takes one forward transform per prime). Exact at every length:
 // transforms longer than 2^log_limit points are cut into blocks.
+// spare, when not null, is a itself, with room for spare_room >= n cells
+// that the caller gives up (x *= y, whose old cells are released after): the
+// one-transform paths on one thread then keep their residues there, over the
+// cells once read, instead of in blocks of their own. Everything that may
+// throw runs before those cells are overwritten.
 void packed_transform_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
-                              std::size_t m, std::int32_t* acc, int log_limit);
+                              std::size_t m, std::int32_t* acc, int log_limit,
+                              std::int32_t* spare = nullptr, std::size_t spare_room = 0);
 
 // The digits per word for a product whose shorter operand has `shorter`
 // cells: the most for which every word column sum stays below the product of

@@ -158,6 +158,9 @@ TEST(Products, EveryPathMatchesTheDecimalSchoolbook)
         {rnd.digits(8), rnd.digits(8 * 40 + 7)},
         {rnd.digits(12), rnd.digits(20000)},
         {rnd.digits(2001), rnd.digits(30000)},
+        // Long operands with zero cells at the bottom: the receiver's cells
+        // that a packed product works in then start at an odd cell.
+        {rnd.digits(7001) + "000", rnd.digits(6000) + "0"},
     };
     // Both sides of each threshold and of powers of two, balanced and not.
     for (std::size_t n : {9, 10, 11, 31, 32, 33, 63, 64, 65, 127, 128, 129, 383, 384, 385, 1023,
