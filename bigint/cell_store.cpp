@@ -1,8 +1,15 @@
 // The shelf of released cell blocks, and the storage of a value's cells
 // (Cells, bigint.h) over it.
 //
-// Blocks below kSmallest bytes come from operator new as asked; the C
-// library's own bins serve those well. Larger ones are rounded up to a power
+// Blocks of up to 128 bytes come from operator new as asked. Blocks above
+// that and below 64 KiB (a value of 33 to 16,383 cells, the everyday sizes)
+// are rounded up to a quarter of a power of two (at most 25 % more) and, when
+// released, kept in a small cache of the releasing thread, up to
+// kCachedPerClass a class and kCachedBytes in all, for the next request of
+// their class on that thread: x = a + b at 100 digits takes one block and
+// releases one, and the C library's malloc and free cost about as much as the
+// addition itself. The cache takes no lock; a thread's cached blocks go back
+// to operator delete when it ends. Larger ones are rounded up to a power
 // of two, one size class per power, so that a released block fits every later
 // request of its class. Rounding costs address space only: the pages beyond
 // what a vector fills are never touched. Classes above kLargest are not kept
@@ -15,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -108,10 +116,93 @@ int size_class(std::size_t bytes)
 
 std::size_t class_bytes(int c) { return std::size_t{1} << (kSmallestLog + c); }
 
+// --- The per-thread cache of small blocks ---------------------------------------
+
+constexpr std::size_t kCachedAbove = 128;
+constexpr std::size_t kCachedBelow = std::size_t{1} << kSmallestLog;
+constexpr int kCachedClasses = 4 * (kSmallestLog - 7);  // four a power, 2^7 to 2^16
+constexpr int kCachedPerClass = 4;
+constexpr std::size_t kCachedBytes = std::size_t{1} << 18;  // 256 KiB a thread
+
+// The class of a request of kCachedAbove < bytes < kCachedBelow, and its
+// block size: with 2^(log-1) < bytes <= 2^log, the least 2^(log-1) + q 2^(log-3)
+// (q = 1..4) that holds it.
+int cached_class(std::size_t bytes, std::size_t& block)
+{
+    const int log = static_cast<int>(std::bit_width(bytes - 1));
+    const std::size_t half = std::size_t{1} << (log - 1);
+    const std::size_t q = (bytes - half + (half >> 2) - 1) >> (log - 3);
+    block = half + (q << (log - 3));
+    return 4 * (log - 8) + static_cast<int>(q) - 1;
+}
+
+// Zero-initialized and trivially destroyed, so that it may be read until the
+// thread's storage goes, after the thread's other objects are destroyed.
+struct SmallCache {
+    void* slots[kCachedClasses][kCachedPerClass];
+    int count[kCachedClasses];
+    std::size_t bytes;
+    bool registered;  // the drain below will empty it at thread exit
+    bool closed;      // emptied: blocks go straight to operator delete
+};
+thread_local SmallCache small_cache;
+
+// At thread exit, gives the cached blocks back and closes the cache; blocks
+// released later (by objects destroyed after it) bypass the cache.
+struct SmallCacheDrain {
+    SmallCacheDrain() = default;
+    SmallCacheDrain(const SmallCacheDrain&) = delete;
+    SmallCacheDrain& operator=(const SmallCacheDrain&) = delete;
+    ~SmallCacheDrain()
+    {
+        SmallCache& cache = small_cache;
+        for (int c = 0; c < kCachedClasses; ++c)
+            for (int i = 0; i < cache.count[c]; ++i)
+                ::operator delete(cache.slots[c][i]);
+        cache = SmallCache{};
+        cache.closed = true;
+    }
+    void touch() noexcept {}
+};
+
+void* take_cached(std::size_t bytes)
+{
+    std::size_t block = 0;
+    const int c = cached_class(bytes, block);
+    SmallCache& cache = small_cache;
+    if (cache.count[c] > 0) {
+        cache.bytes -= block;
+        return cache.slots[c][--cache.count[c]];
+    }
+    return ::operator new(block);
+}
+
+void give_cached(void* p, std::size_t bytes) noexcept
+{
+    std::size_t block = 0;
+    const int c = cached_class(bytes, block);
+    SmallCache& cache = small_cache;
+    if (cache.closed || cache.count[c] == kCachedPerClass || cache.bytes + block > kCachedBytes) {
+        ::operator delete(p);
+        return;
+    }
+    if (!cache.registered) {
+        // The drain is constructed on first use in the thread, which also
+        // registers its destructor; constructing it allocates nothing.
+        static thread_local SmallCacheDrain drain;
+        drain.touch();
+        cache.registered = true;
+    }
+    cache.slots[c][cache.count[c]++] = p;
+    cache.bytes += block;
+}
+
 }  // namespace
 
 void* take_cell_block(std::size_t bytes)
 {
+    if (bytes > kCachedAbove && bytes < kCachedBelow)
+        return take_cached(bytes);
     const int c = size_class(bytes);
     if (c < 0)
         return ::operator new(bytes);
@@ -128,6 +219,10 @@ void* take_cell_block(std::size_t bytes)
 
 void give_cell_block(void* block, std::size_t bytes) noexcept
 {
+    if (bytes > kCachedAbove && bytes < kCachedBelow) {
+        give_cached(block, bytes);
+        return;
+    }
     const int c = size_class(bytes);
     if (c >= 0 && !shelf_closed.load(std::memory_order_relaxed)) {
         Shelf& s = shelf();

@@ -222,6 +222,62 @@ TEST(CellStore, NumbersOfOtherThreadsAndAtThreadExit)
     EXPECT_TRUE(handed == want);
 }
 
+// Blocks of 129 bytes to 64 KiB are kept by the thread that releases them:
+// each class serves every request of its class (the writes are checked by
+// the sanitizer build), a value operator repeated at an everyday size takes
+// no allocation once its blocks are cached, and what a thread keeps goes back
+// to operator delete when it ends.
+TEST(CellStore, SmallBlocksCachedPerThread)
+{
+    std::thread worker([] {
+        // 1,000 bytes round up to 1,024 (a quarter of 2^11 past 2^10), so
+        // a later request of 1,024 takes the same block, and one of 1,025
+        // another.
+        void* a = take_cell_block(1000);
+        give_cell_block(a, 1000);
+        void* b = take_cell_block(1024);
+        EXPECT_EQ(b, a);
+        std::memset(b, 0xA5, 1024);
+        void* c = take_cell_block(1025);
+        EXPECT_NE(c, a);
+        std::memset(c, 0x5A, 1025);
+        give_cell_block(c, 1025);
+        give_cell_block(b, 1024);
+
+        RandomOperands rnd;
+        for (std::size_t n : {std::size_t{49}, std::size_t{300}, std::size_t{3000}}) {
+            SCOPED_TRACE(n);
+            const BigInt x = from_decimal(rnd.signed_text(n)), y = from_decimal(rnd.signed_text(n));
+            BigInt s;
+            for (int k = 0; k < 3; ++k)
+                s = x + y;
+            const long before = allocations.load();
+            for (int k = 0; k < 10; ++k) {
+                s = x + y;
+                s = x - y;
+            }
+            EXPECT_EQ(allocations.load(), before);
+        }
+    });
+    worker.join();
+    // A thread's cached blocks are deleted at its exit.
+    Watch watch;
+    std::vector<void*> kept;
+    std::thread second([&] {
+        for (std::size_t bytes : {200, 5000, 40000})
+            kept.push_back(take_cell_block(bytes));
+        give_cell_block(kept[0], 200);
+        give_cell_block(kept[1], 5000);
+        give_cell_block(kept[2], 40000);
+        EXPECT_TRUE(freed_of(kept).empty());
+    });
+    second.join();
+    std::vector<void*> freed = freed_of(kept);
+    std::sort(freed.begin(), freed.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(freed, kept);
+}
+
 // --- A value's cells ----------------------------------------------------------
 
 namespace {
