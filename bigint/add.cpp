@@ -8,10 +8,10 @@
 // The signed layer picks a magnitude operation by the sign case and the
 // order of the magnitudes, then settles the flag.
 //
-// Operands of at most 19 cells (below 10^19 < 2^64) take a shorter way at
-// both layers: each is read once into a machine word, the sum or difference
-// is formed there, and its digits are written back once (storage/word_cells.h).
-// A sum that would pass 2^64 takes the cells' way.
+// Operands of at most 19 cells (below 10^19 < 2^64) take a shorter way in
+// the in-place operations: each is read once into a machine word, the sum or
+// difference is formed there, and its digits are written back once
+// (storage/word_cells.h). A sum that would pass 2^64 takes the cells' way.
 #include "bigint.h"
 #include "cells/kernels.h"
 #include "storage/word_cells.h"
@@ -230,25 +230,13 @@ BigInt& BigInt::operator-=(const BigInt& other)
 // block, one write of each cell, and the cells and flag that the in-place
 // operation gives. The receiver is neither operand. With fused_carries off,
 // the reference: a copy of the greater, then the in-place operation.
+//
+// Operands of machine words take the cells' way here too: into storage of its
+// own the kernels write a sum of 5 to 19 digits in 20 to 39 ns where the
+// words' way (read, add, write back) took 26 to 43 (x = a + b and x = a - b,
+// AVX2 and portable kernels, interleaved in one process, AMD EPYC Zen 3).
 void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
 {
-    std::uint64_t x, y;
-    if (words_of(a.digits, b.digits, x, y)) {  // the cases below, on words
-        if (a.negative != b_negative) {
-            if (x == y) {
-                become_zero();
-                return;
-            }
-            set_word(digits, x > y ? x - y : y - x);
-            negative = x > y ? a.negative : b_negative;
-            return;
-        }
-        if (x + y >= x) {
-            set_word(digits, x + y);
-            negative = a.negative;
-            return;
-        }
-    }
     const bool add = a.negative == b_negative;
     const BigInt* greater = &a;
     const BigInt* lesser = &b;
@@ -266,6 +254,7 @@ void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
     }
     negative = flag;
     const std::size_t n = greater->digits.size(), m = lesser->digits.size();
+    digits.clear();  // nothing of the receiver's to carry into new storage
     digits.reserve(n + 1);
     if (!bigint_detail::fused_carries) {
         digits.assign(greater->digits.begin(), greater->digits.end());

@@ -197,12 +197,32 @@ void give_cached(void* p, std::size_t bytes) noexcept
     cache.bytes += block;
 }
 
+// The shelf's side of take_cell_block and give_cell_block, apart from the
+// cache's short path.
+[[gnu::noinline]] void* take_shelved(std::size_t bytes);
+[[gnu::noinline]] void give_shelved(void* block, std::size_t bytes) noexcept;
+
 }  // namespace
 
 void* take_cell_block(std::size_t bytes)
 {
     if (bytes > kCachedAbove && bytes < kCachedBelow)
         return take_cached(bytes);
+    return take_shelved(bytes);
+}
+
+void give_cell_block(void* block, std::size_t bytes) noexcept
+{
+    if (bytes > kCachedAbove && bytes < kCachedBelow)
+        give_cached(block, bytes);
+    else
+        give_shelved(block, bytes);
+}
+
+namespace {
+
+void* take_shelved(std::size_t bytes)
+{
     const int c = size_class(bytes);
     if (c < 0)
         return ::operator new(bytes);
@@ -217,12 +237,8 @@ void* take_cell_block(std::size_t bytes)
     return ::operator new(class_bytes(c));
 }
 
-void give_cell_block(void* block, std::size_t bytes) noexcept
+void give_shelved(void* block, std::size_t bytes) noexcept
 {
-    if (bytes > kCachedAbove && bytes < kCachedBelow) {
-        give_cached(block, bytes);
-        return;
-    }
     const int c = size_class(bytes);
     if (c >= 0 && !shelf_closed.load(std::memory_order_relaxed)) {
         Shelf& s = shelf();
@@ -237,6 +253,8 @@ void give_cell_block(void* block, std::size_t bytes) noexcept
     }
     ::operator delete(block);
 }
+
+}  // namespace
 
 // --- Cells --------------------------------------------------------------------
 
