@@ -18,6 +18,10 @@
 // AVX-512 kernels, and inline assembly that needs 64-bit registers.
 #define BIGINT_X86_64_KERNELS 1
 #endif
+#if defined(__i386__)
+// Inline assembly on 32-bit registers (divl: 64 by 32 bits, no helper call).
+#define BIGINT_X86_32_KERNELS 1
+#endif
 #if defined(__aarch64__)
 #define BIGINT_NEON_KERNELS 1
 #endif

@@ -86,6 +86,12 @@ constexpr std::size_t digits_per_step(std::uint64_t d)
 // quotient's cell in its place is written.
 std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
 
+// short_divide on words of nine digits with no 64-bit division (the path of
+// builds without 128-bit products; schoolbook.cpp): one hardware division of
+// two words by one a word for d < 2^32, Algorithm D on d's two or three
+// words above.
+std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
+
 // The number of decimal digits of v, 1 for 0.
 std::size_t digit_count(std::uint64_t v);
 

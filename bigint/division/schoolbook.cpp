@@ -1,203 +1,213 @@
-// Schoolbook division on words of nine digits, B = 10^9: Knuth, TAOCP
-// 4.3.1, Algorithm D, with the quotient digits estimated in floating point
-// and the words left unsettled between steps. The path of builds without
-// 128-bit products (32-bit targets); 64-bit builds take schoolbook_wide.cpp
-// unless wide_division_words is off.
+// Schoolbook division on words of nine digits, B = 10^9, in integers with
+// 32 x 32-bit products: Knuth, TAOCP 4.3.1, Algorithm D as published. The
+// path of builds without 128-bit products (32-bit targets); 64-bit builds
+// take schoolbook_wide.cpp unless wide_division_words is off. No step calls
+// a 64-bit division helper: every division is of two words by one with a
+// quotient below B (one divl on 32-bit x86), and splits by B are
+// multiplications by a reciprocal.
 //
-// Alignment instead of normalization. Both operands are taken times 10^s,
-// s < 9, so that the divisor's digit count is a multiple of nine: its top
-// word v[m-1] is then at least B / 10 and V = v[m-1] B + v[m-2] >= 10^17.
-// The quotient is unchanged and the remainder comes out times 10^s, its s
-// low cells zero, which are dropped.
+// Normalization (step D1). u and v are multiplied by d = floor(B / (v[m-1] +
+// 1)), so that v[m-1] >= B / 2; the remainder is divided back by d exactly
+// at the end.
 //
-// Words as signed 64-bit sums. The dividend's words x[k] are int64 and are
-// not carried between steps: step j subtracts qhat v[i] from the window
-// x[j, j+m] as a low part at x[j+i] and a high part at x[j+i+1] whose sum is
-// exactly qhat v[i] B^i, so the window's value is exact however its words
-// stand. Only the word below the top is settled into [0, B) before the
-// estimate (split_word) and the word above the window is folded into the top.
-// Each step adds to a word a low part in (-B, B + 10^3) and a high part in
-// [0, B + 1.3 10^4] (below), and a word takes at most m + 1 steps before it
-// is settled, so |x[k]| < 2.1 (m + 2) B, below 2^52 for m < 2^20 words
-// (asserted): every word and product converts to double exactly where the
-// code relies on it, and split_word's precondition holds.
+// Quotient estimate (step D3). qhat = floor((u[j+m] B + u[j+m-1]) / v[m-1]),
+// or B - 1 when u[j+m] = v[m-1], lowered while qhat v[m-2] > rhat B +
+// u[j+m-2] (rhat < B): Theorem B and the test of step D3 leave q <= qhat <=
+// q + 1, qhat = q + 1 with probability about 2 / B.
 //
-// Quotient estimate (step D3). Let R be the window's value and q = floor(R /
-// v). With T = x[j+m] B^2 + x[j+m-1] B + x[j+m-2] (the last unsettled), R =
-// T B^(m-2) + L and v = V B^(m-2) + L' with 0 <= L' < B^(m-2) and |L| <
-// 2.1 (m + 3) B^(m-2), so T / V lies at most 1.1 10^-8 above R / v
-// (dropping L' shrinks the divisor; T / V < 1.1 B) and at most 2.2 10^-11
-// below it (dropping L). T / V is formed in double precision with a
-// relative error below 7 2^-53, under 2 10^-6 absolutely. Subtracting 10^-5
-// before taking the floor gives
-//     qhat = floor(t - 10^-5),  t in (R / v - 2.1 10^-6, R / v + 2.1 10^-6),
-// so q - 1 <= qhat <= q, and qhat = q - 1 only when R / v lies within
-// 1.21 10^-5 above the integer q. The estimate never exceeds the digit, so
-// no remainder goes negative and there is no add-back (Knuth's step D6);
-// instead the remainder after a step, R - qhat v, lies in [0, v (1 +
-// 1.21 10^-5)), carried into the next window. Hence every window satisfies
-// 0 <= R < (1 + 1.21 10^-5) v B + B and every digit
-//     -1 <= qhat < B + 1.3 10^4
-// (-1 where the window is below 1.21 10^-5 v, zero for instance). The floor
-// is taken by truncating t - 10^-5 + 2, which lies in (1, 2^31): the
-// conversion to int32 is defined. The digits are carried into words of
-// 0..B-1 once, at the end.
-//
-// Final correction. The last remainder lies in [0, 2 v): one comparison
-// against v, and v is taken off once more when it is not below, as happens
-// for every exact multiple (R / v an integer makes qhat = q - 1).
-//
-// Multiply and subtract (step D4). Each product qhat v[i], |qhat v[i]| <
-// 2^61, is split into high = trunc(qhat v[i] 10^-9), within one of
-// floor(qhat v[i] / B) since the double product errs by under 2^-20, and the
-// exact low part qhat v[i] - high B: the products are independent, with no
-// carry or borrow chain between words.
+// Multiply and subtract (step D4). Each product qhat v[i] < B^2 is split
+// into words on its own (split_nine); the difference of a word, the
+// product's low word and the previous high word lies in [-2 B, B), so only
+// a borrow of 0..2 runs from word to word. A window that goes below zero
+// means qhat = q + 1: v is added back once (step D6).
+#include "config.h"
 #include "division/division.h"
 
 #include "digits/pack.h"
 #include "digits/put.h"
+#include "digits/tens.h"
+#include "storage/scratch.h"
 
 #include <algorithm>
 #include <cassert>
-#include <vector>
 
 namespace bigint_detail::division {
 
 namespace {
 
-constexpr std::uint32_t kBase = 1000000000;
-constexpr auto kB = static_cast<std::int64_t>(kBase);
 using Word = std::uint32_t;
+using Pair = std::uint64_t;  // a product of two words
+constexpr Word kBase = 1000000000;
+constexpr std::size_t kDigits = 9;
 
-// The words of a 10^s, s < 9: word j holds cells [9 j - s, 9 j - s + 9),
-// zeros past the cells.
-std::vector<Word> words_of(const Cells& a, std::size_t s, std::size_t count)
+// floor(p / B) and p mod B for p < B^2. With P = floor(p / 2^29) < 2^31 and
+// R = floor(2^61 / B) < 2^32, c = floor(P R / 2^32) lies in (p / B - 1.98,
+// p / B]: P loses under 1, worth R / 2^32 < 0.54, and R under 1, worth
+// p / 2^61 < 0.44. So p - c B lies in [0, 2 B), below 2^31, and is found
+// modulo 2^32: one correction.
+constexpr auto kSplitReciprocal = static_cast<Word>((Pair{1} << 61) / kBase);
+inline Word split_nine(Pair p, Word& low)
 {
-    std::vector<std::int32_t> padded(9 * count, 0);
-    std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), 9 * count - s)),
-              padded.begin() + static_cast<std::ptrdiff_t>(s));
-    std::vector<Word> w(count);
-    for (std::size_t j = 0; j < count; ++j)
-        w[j] = word_of<9, Word>(padded.data() + 9 * j);
-    return w;
+    assert(p < Pair{kBase} * kBase);
+    const Word c = static_cast<Word>((Pair{static_cast<Word>(p >> 29)} * kSplitReciprocal) >> 32);
+    Word rest = static_cast<Word>(p) - c * kBase;
+    const Word over = rest >= kBase;
+    rest -= over * kBase;
+    assert(rest < kBase && Pair{c + over} * kBase + rest == p);
+    low = rest;
+    return c + over;
 }
 
-// The cells of the value of w[0, count) divided by 10^s (its s low cells are
-// zeros), in normal form.
-void cells_of(const Word* w, std::size_t count, std::size_t s, Cells& out)
+// floor(t / B) for t < 4 B, as floor(floor(t / 2^9) / 5^9) (B = 2^9 5^9):
+// floor(x M / 2^43) with M = ceil(2^43 / 5^9) is floor(x / 5^9) for every
+// x < 2^23, since x (M 5^9 - 2^43) < 2^23 727792 < 2^43.
+constexpr Word kFourBReciprocal = 4503600;
+static_assert(Pair{kFourBReciprocal} * 1953125 - (Pair{1} << 43) == 727792);
+
+// floor((hi B + lo) / d) and its remainder, for hi < d.
+inline Word divide_two(Word hi, Word lo, Word d, Word& rest)
 {
-    Cells all;
-    all.resize(9 * count + 8);  // put_eight_digits writes eight cells a word
-    for (std::size_t j = 0; j < count; ++j) {
-        const Word top = w[j] / 100000000;
-        put_eight_digits(all.data() + 9 * j, w[j] - top * 100000000);
-        all[9 * j + 8] = static_cast<std::int32_t>(top);
+    assert(hi < d);
+    const Pair n = Pair{hi} * kBase + lo;
+#if defined(BIGINT_X86_32_KERNELS)
+    // One hardware division: the quotient fits in 32 bits since hi < d.
+    Word quotient, remainder;
+    __asm__("divl %4" : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<Word>(n)), "d"(static_cast<Word>(n >> 32)), "rm"(d));
+    rest = remainder;
+    return quotient;
+#else
+    rest = static_cast<Word>(n % d);
+    return static_cast<Word>(n / d);
+#endif
+}
+
+// Dividends of up to this many words (6,912 digits) keep their words on the
+// stack, so that a division of everyday size takes no heap block of its own.
+constexpr std::size_t kStackWords = 768;
+
+// The words of nine cells of a into w[0, count), zeros past the cells.
+void nine_words_of(const Cells& a, Word* w, std::size_t count)
+{
+    const std::size_t full = std::min(a.size() / kDigits, count);
+    const std::int32_t* cells = a.data();
+    for (std::size_t j = 0; j < full; ++j)
+        w[j] = word_of<9, Word>(cells + kDigits * j);
+    std::fill(w + full, w + count, 0);
+    if (full < count && a.size() > kDigits * full) {
+        Word top = 0;
+        for (std::size_t i = a.size(); i-- > kDigits * full;)
+            top = top * 10 + static_cast<Word>(cells[i]);
+        w[full] = top;
     }
-    std::size_t n = 9 * count;
-    while (n > s + 1 && all[n - 1] == 0)
-        --n;
-    out.assign(all.begin() + static_cast<std::ptrdiff_t>(s), all.begin() + static_cast<std::ptrdiff_t>(n));
-    if (out.empty())
-        out.assign(1, 0);
 }
 
-// Words of unsettled sums stay below this in magnitude (see the top).
-constexpr std::int64_t kWordLimit = std::int64_t{1} << 52;
-// The most divisor words for which they do.
-constexpr std::size_t kMostDivisorWords = std::size_t{1} << 20;
-
-// floor(x / B) into carry and x - B floor(x / B) into x, for |x| < 2^52.
-// double(x) is exact and the product by 10^-9 errs by under 2^-20 (|x / B| <
-// 2^23), so the truncation c lies within one of floor(x / B) (truncation
-// toward zero adds at most one for negative x, the rounding at most one
-// either way near an integer) and x - c B in [-B, 2 B): one correction.
-inline void split_word(std::int64_t& x, std::int64_t& carry)
+// The nine cells of w < B from d.
+inline void cells_of_word(Word w, std::int32_t* d)
 {
-    assert(x > -kWordLimit && x < kWordLimit && "an unsettled word in range");
-    // The truncated estimate errs either way at random: the corrections are
-    // masks, not branches.
-    auto c = static_cast<std::int64_t>(static_cast<double>(x) * 1e-9);
-    std::int64_t r = x - c * kB;
-    const std::int64_t below = r >> 63;  // -1 when r < 0
-    r += below & kB;
-    c += below;
-    const std::int64_t above = -static_cast<std::int64_t>(r >= kB);
-    r -= above & kB;
-    c -= above;
-    assert(r >= 0 && r < kB);
-    x = r;
-    carry = c;
+    const Word ninth = w / 100000000;
+    put_eight_digits(d, w - ninth * 100000000);
+    d[8] = static_cast<std::int32_t>(ninth);
 }
 
-// Carries x[0, count) into words of 0..B-1, from the bottom; the value must
-// be non-negative and fit.
-void settle_words(std::int64_t* x, std::size_t count)
+// The cells of w[0, count) in normal form, the length set from the top
+// nonzero word's digit count rather than by a scan of the zero cells.
+void cells_of_nine(const Word* w, std::size_t count, Cells& out)
 {
-    std::int64_t carry = 0;
+    while (count > 1 && w[count - 1] == 0)
+        --count;
+    out.resize(kDigits * count);
+    std::int32_t* d = out.data();
+    for (std::size_t j = 0; j < count; ++j, d += kDigits)
+        cells_of_word(w[j], d);
+    out.resize(kDigits * (count - 1) + digit_count(w[count - 1]));
+}
+
+// x[0, count) times d < B, in place, for a product that fits. Each x[i] d
+// splits into high and low words on its own; only a carry of one runs from
+// word to word, low + previous high + carry being below 2 B.
+void multiply_nine(Word* x, std::size_t count, Word d)
+{
+    Word previous = 0, carry = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        x[i] += carry;
-        split_word(x[i], carry);
+        Word low;
+        const Word high = split_nine(Pair{x[i]} * d, low);
+        Word sum = low + previous + carry;
+        carry = sum >= kBase;
+        sum -= carry * kBase;
+        x[i] = sum;
+        previous = high;
     }
-    assert(carry == 0 && "the value fits its words");
+    assert(previous == 0 && carry == 0 && "the product fits its words");
 }
 
-// The quotient's words q[0, count - m) and the remainder's r[0, m) of u[0,
-// count) by v[0, m), where the top m words of u stand for a value below v,
-// v[m - 1] >= B / 10 and m >= 2.
-void divide_words(const Word* u, std::size_t count, const Word* v, std::size_t m, Word* q,
-                  Word* r)
+// Algorithm D on words: u[0, count) by v[0, m), m >= 2, v[m - 1] != 0, the
+// top m words of u below v (u[count - 1] = 0 does it). The quotient's words
+// go to q[0, count - m), the remainder's to u[0, m); v is left normalized.
+void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word* quotient)
 {
-    assert(m >= 2 && v[m - 1] >= kBase / 10 && "an aligned divisor of two words or more");
-    assert(m < kMostDivisorWords && "unsettled words stay below 2^52");
-    std::vector<std::int64_t> x(u, u + count);
-    x.push_back(0);
-    std::vector<std::int64_t> digits(count - m);
-    const double inverse = 1.0 / (static_cast<double>(v[m - 1]) * kBase + v[m - 2]);
+    const Word d = kBase / (v[m - 1] + 1);
+    if (d > 1) {
+        multiply_nine(u, count, d);
+        multiply_nine(v, m, d);
+    }
+    const Word top = v[m - 1], next = v[m - 2];
+    assert(m >= 2 && top >= kBase / 2 && "a normalized divisor of two words or more");
     for (std::size_t j = count - m; j-- > 0;) {
-        std::int64_t* w = x.data() + j;  // the window w[0, m]; nothing above it
-        std::int64_t carry;
-        w[m] += w[m + 1] * kB;
-        w[m + 1] = 0;
-        split_word(w[m - 1], carry);
-        w[m] += carry;
-        const double top = (static_cast<double>(w[m]) * kBase + static_cast<double>(w[m - 1])) * kBase
-                           + static_cast<double>(w[m - 2]);
-        // floor(t - 10^-5) by truncating t - 10^-5 + 2, in (1, 2^31)
-        const double shifted = top * inverse - 1e-5 + 2;
-        assert(shifted > 1 && shifted < 2147483648.0 && "the estimate's range");
-        const auto qhat = static_cast<std::int32_t>(shifted) - 2;
-        assert(qhat >= -1 && qhat < kB + 13000 && "a digit before the final carry");
-        if (qhat != 0) {
+        Word* w = u + j;  // the window w[0, m], below v B
+        Word qhat, rhat;
+        if (w[m] >= top) {  // w[m] == top: the estimate B - 1, its remainder w[m-1] + top < 2 B
+            qhat = kBase - 1;
+            rhat = w[m - 1] + top;
+        } else {
+            qhat = divide_two(w[m], w[m - 1], top, rhat);
+        }
+        while (rhat < kBase && Pair{qhat} * next > Pair{rhat} * kBase + w[m - 2]) {
+            --qhat;
+            rhat += top;
+        }
+        // w -= qhat v, word by word off the borrow's chain: with the
+        // product's low word lo < 2 B (split_nine without its correction,
+        // the high word then at most B - 2), t = w[i] + 3 B - lo - high[i-1]
+        // lies in [3, 4 B), and its split t = f B + r by a reciprocal is
+        // formed apart from the borrow b <= 3 that runs from word to word:
+        // the word is r - b, plus B when r < b, and the next borrow 3 - f,
+        // plus one when r < b.
+        Word borrow = 0, previous = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const Pair p = Pair{qhat} * v[i];
+            const Word high = static_cast<Word>((Pair{static_cast<Word>(p >> 29)} * kSplitReciprocal) >> 32);
+            const Word low = static_cast<Word>(p) - high * kBase;  // below 2 B
+            const Word t = w[i] + 3 * kBase - low - previous;
+            const Word f = static_cast<Word>((Pair{t >> 9} * kFourBReciprocal) >> 43);
+            const Word rest = t - f * kBase;
+            const Word under = rest < borrow;
+            w[i] = rest - borrow + under * kBase;
+            borrow = 3 - f + under;
+            previous = high;
+        }
+        borrow += previous;
+        if (w[m] < borrow) {  // qhat was one too many (step D6)
+            --qhat;
+            Word carry = 0;
             for (std::size_t i = 0; i < m; ++i) {
-                const std::int64_t p = std::int64_t{qhat} * static_cast<std::int32_t>(v[i]);
-                const auto high = static_cast<std::int64_t>(static_cast<double>(p) * 1e-9);
-                w[i] -= p - high * kB;
-                w[i + 1] -= high;
+                Word s = w[i] + v[i] + carry;
+                carry = s >= kBase;
+                s -= carry * kBase;
+                w[i] = s;
             }
+            borrow -= carry;
         }
-        digits[j] = qhat;
+        w[m] -= borrow;
+        assert(w[m] == 0 && "the window's top word is used up");
+        quotient[j] = qhat;
     }
-    // 0 <= remainder < 2 v: at most one more v to take off, as for every
-    // exact multiple.
-    settle_words(x.data(), m + 1);
-    bool at_least_v = x[m] != 0;
-    if (!at_least_v) {
-        std::size_t i = m;
-        while (i-- > 0 && x[i] == v[i]) {
-        }
-        at_least_v = i == static_cast<std::size_t>(-1) || x[i] > v[i];
+    if (d > 1) {
+        Word rest = 0;
+        for (std::size_t i = m; i-- > 0;)
+            u[i] = divide_two(rest, u[i], d, rest);
+        assert(rest == 0 && "the normalized remainder is a multiple of d");
     }
-    if (at_least_v) {
-        for (std::size_t i = 0; i < m; ++i)
-            x[i] -= v[i];
-        settle_words(x.data(), m + 1);
-        ++digits[0];
-    }
-    settle_words(digits.data(), digits.size());
-    for (std::size_t i = 0; i < m; ++i)
-        r[i] = static_cast<Word>(x[i]);
-    for (std::size_t j = 0; j < digits.size(); ++j)
-        q[j] = static_cast<Word>(digits[j]);
 }
 
 }  // namespace
@@ -205,20 +215,72 @@ void divide_words(const Word* u, std::size_t count, const Word* v, std::size_t m
 void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
 {
     assert(b.size() >= kMinDivisorCells && compare(a, b) >= 0);
-    const std::size_t s = (9 - b.size() % 9) % 9;
-    const std::size_t m = (b.size() + s) / 9;
+    const std::size_t m = (b.size() + kDigits - 1) / kDigits;
     // One word above the dividend's own, zero, so that the first window's
-    // top is below the divisor.
-    const std::size_t count = (a.size() + s + 8) / 9 + 1;
-    std::vector<Word> u = words_of(a, s, count);
-    const std::vector<Word> v = words_of(b, s, m);
-    std::vector<Word> quotient(count - m), rest(m);
-    divide_words(u.data(), count, v.data(), m, quotient.data(), rest.data());
-    std::size_t qn = quotient.size();
-    while (qn > 1 && quotient[qn - 1] == 0)
-        --qn;
-    cells_of(quotient.data(), qn, 0, q);
-    cells_of(rest.data(), m, s, r);
+    // top is below the divisor and the normalized dividend fits.
+    const std::size_t count = (a.size() + kDigits - 1) / kDigits + 1;
+    Scratch<Word, 2 * kStackWords> scratch(count + m + (count - m));
+    Word* u = scratch.data();
+    Word* v = u + count;
+    Word* quotient = v + m;
+    nine_words_of(a, u, count);
+    nine_words_of(b, v, m);
+    divide_nine_words(u, count, v, m, quotient);
+    cells_of_nine(quotient, count - m, q);
+    cells_of_nine(u, m, r);
 }
 
+std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
+{
+    assert(d != 0 && "a divisor of zero is refused before");
+    const std::size_t words = (a.size() + kDigits - 1) / kDigits;
+    if (d >> 32 == 0) {
+        // r B + w < d B <= d 2^32 for r < d: one division of two words by one
+        // a word, its quotient below B.
+        const auto divisor = static_cast<Word>(d);
+        const std::int32_t* cells = a.data();
+        const std::size_t full = a.size() / kDigits;
+        Word top = 0;
+        for (std::size_t i = a.size(); i-- > kDigits * full;)
+            top = top * 10 + static_cast<Word>(cells[i]);
+        const Word high = top / divisor;
+        Word rest = top - high * divisor;
+        if (quotient != nullptr) {
+            quotient->resize(kDigits * words);  // a's cells above kDigits full stay read
+            cells = a.data();  // the quotient may be a, its block grown
+        }
+        std::int32_t* out = quotient != nullptr ? quotient->data() : nullptr;
+        if (out != nullptr && full < words)
+            cells_of_word(high, out + kDigits * full);
+        for (std::size_t j = full; j-- > 0;) {
+            const Word w = word_of<9, Word>(cells + kDigits * j);  // read before its cells are written
+            const Word qj = divide_two(rest, w, divisor, rest);
+            if (out != nullptr)
+                cells_of_word(qj, out + kDigits * j);
+        }
+        if (quotient != nullptr)
+            trim(*quotient);
+        return rest;
+    }
+    // d >= 2^32 > B: two or three words, Algorithm D.
+    Word v[3];
+    std::size_t m = 0;
+    for (std::uint64_t x = d; x != 0; ++m) {
+        const std::uint64_t high = Decimal<9>::divide(x);
+        v[m] = static_cast<Word>(x - high * kBase);
+        x = high;
+    }
+    const std::size_t count = std::max(words, m) + 1;
+    Scratch<Word, 2 * kStackWords> scratch(count + (count - m));
+    Word* u = scratch.data();
+    Word* q = u + count;
+    nine_words_of(a, u, count);
+    divide_nine_words(u, count, v, m, q);
+    if (quotient != nullptr)
+        cells_of_nine(q, count - m, *quotient);
+    std::uint64_t rest = 0;
+    for (std::size_t i = m; i-- > 0;)
+        rest = rest * kBase + u[i];
+    return rest;
+}
 }  // namespace bigint_detail::division

@@ -4,17 +4,13 @@
 //
 // With 128-bit products (64-bit builds), 18 cells a step by a two-by-one
 // division with a precomputed reciprocal (divide_by_chunks below). Without
-// them, each step brings down the next k cells as one chunk c < 10^k and
-// divides r 10^k + c by d: with k the largest count (at most 19) for which
-// d 10^k <= 2^64 - 1, that value fits in 64 bits, so one division gives k
-// quotient digits at once and the new remainder; the first chunk takes the
-// cells left over above the whole chunks. Divisors above (2^64 - 1) / 10
-// leave k = 0: then 10 r + c is formed in two words and d is taken off at
-// most nine times per cell. The quotient and remainder are those of the
-// per-digit long division.
+// them, on words of nine digits with no 64-bit division
+// (nine_digit_short_divide, schoolbook.cpp). The quotient and remainder are
+// those of the per-digit long division.
 #include "config.h"
 #include "division/division.h"
 
+#include "digits/machine_word.h"
 #include "digits/pack.h"
 #include "digits/put.h"
 
@@ -30,32 +26,6 @@ namespace bigint_detail::division {
 namespace {
 
 constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
-
-#if !defined(__SIZEOF_INT128__)
-// 10 r + c = q d + r' for r < d, q in 0..9, without a 128-bit type: 10 r + c
-// is formed in two words from 32-bit halves (hi < 16), then d is taken off at
-// most nine times. For divisors above (2^64 - 1) / 10 only.
-std::uint64_t step_wide(std::uint64_t& r, std::uint64_t c, std::uint64_t d)
-{
-    const std::uint64_t pl = (r & 0xffffffffu) * 10 + c;
-    const std::uint64_t ph = (r >> 32) * 10 + (pl >> 32);
-    std::uint64_t lo = (ph << 32) | (pl & 0xffffffffu);
-    std::uint64_t hi = ph >> 32;
-    std::uint64_t q = 0;
-    while (hi != 0 || lo >= d) {
-        if (lo < d)
-            --hi;
-        lo -= d;
-        ++q;
-    }
-    r = lo;
-    return q;
-}
-#endif
-
-}  // namespace
-
-namespace {
 
 // The value of the n <= 19 cells from c: two independent chains, so that the
 // conversion's latency is about half the cells' count.
@@ -182,60 +152,7 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
 #if defined(__SIZEOF_INT128__)
     return divide_by_chunks(a, d, quotient);
 #else
-    std::uint64_t step;
-    const std::size_t k = digits_per_step(d, step);
-    if (quotient != nullptr && quotient != &a)
-        quotient->assign(a.size(), 0);
-    std::uint64_t r = 0;
-    std::size_t top = a.size();
-    if (k == 0) {
-        while (top-- > 0) {
-            const std::uint64_t q = step_wide(r, static_cast<std::uint64_t>(a[top]), d);
-            if (quotient != nullptr)
-                (*quotient)[top] = static_cast<std::int32_t>(q);
-        }
-    } else {
-        // The first chunk takes what is left over above the whole chunks.
-        std::size_t chunk = a.size() % k;
-        if (chunk == 0)
-            chunk = k;
-        std::uint64_t scale = 1;
-        for (std::size_t i = 0; i < chunk; ++i)
-            scale *= 10;
-        while (top > 0) {
-            const std::size_t low = top - chunk;
-            std::uint64_t c = 0;
-            for (std::size_t i = top; i-- > low;)
-                c = c * 10 + static_cast<std::uint64_t>(a[i]);
-            r = r * scale + c;  // below d 10^k <= 2^64 - 1; cells [low, top) are read
-            // before the quotient's same cells are written, so a may be the quotient
-            std::uint64_t q = r / d;
-            r -= q * d;  // one division helper call on 32-bit targets, not a second for r % d
-            if (quotient != nullptr) {
-                // q < 10^19 in pieces of nine digits, so that each digit is
-                // taken off a 32-bit value and only the split divides 64 bits.
-                for (std::size_t i = low; i < top;) {
-                    const std::size_t count = top - i < 9 ? top - i : 9;
-                    std::uint32_t part;
-                    if (count == top - i) {
-                        part = static_cast<std::uint32_t>(q);  // below 10^9: the last piece
-                    } else {
-                        const std::uint64_t high = q / 1000000000;
-                        part = static_cast<std::uint32_t>(q - high * 1000000000);
-                        q = high;
-                    }
-                    for (std::size_t e = i + count; i < e; ++i, part /= 10)
-                        (*quotient)[i] = static_cast<std::int32_t>(part % 10);
-                }
-            }
-            top = low;
-            chunk = k;
-            scale = step;
-        }
-    }
-    if (quotient != nullptr)
-        trim(*quotient);
-    return r;
+    return nine_digit_short_divide(a, d, quotient);
 #endif
 }
 

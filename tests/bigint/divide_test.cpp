@@ -118,13 +118,16 @@ struct LongDivisionOnly {
 }  // namespace
 
 // The one-pass short division against the long division, for every divisor
-// length up to the 64-bit limit and both signs.
+// length up to the 64-bit limit and both signs, and at the edges of words of
+// nine digits and of 32 bits (one word, two and three on 32-bit builds).
 TEST(ShortDivision, AgreesWithTheLongDivision)
 {
     RandomOperands rnd;
     std::vector<std::string> divisors = {"1", "2", "16", "999999999999", "1000000000000",
                                          "18446744073709551615", "18446744073709551616",
-                                         "1844674407370955161", "1844674407370955162"};
+                                         "1844674407370955161", "1844674407370955162",
+                                         "999999999", "1000000000", "4294967295", "4294967296",
+                                         "999999999999999999", "1000000000000000000"};
     for (std::size_t len = 1; len <= 20; ++len)
         for (int k = 0; k < 6; ++k)
             divisors.push_back(rnd.digits(len));
@@ -248,7 +251,9 @@ TEST(ShortDivision, ModuloOfLongDividendsGivesDividesRemainder)
 {
     RandomOperands rnd;
     std::vector<std::string> divisors = {"1", "3", "999999999999", "18446744073709551615",
-                                         "1844674407370955161", "1844674407370955162"};
+                                         "1844674407370955161", "1844674407370955162",
+                                         "999999999", "1000000000", "4294967295", "4294967296",
+                                         "999999999999999999", "1000000000000000000"};
     for (std::size_t len = 1; len <= 20; ++len)
         divisors.push_back(rnd.digits(len));
     for (const std::string& dt : divisors) {

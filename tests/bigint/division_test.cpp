@@ -321,19 +321,25 @@ TEST(LongDivision, TwoWordStepSplitsARemainderWithAZeroLowWord)
     }
 }
 
-// The nine-digit schoolbook's estimate never exceeds a digit and falls one
-// short whenever the window is an exact multiple of the divisor, so every
-// exact multiple ends with the remainder equal to the divisor, taken off by
-// the final correction; a remainder of the divisor less one must not be.
-TEST(LongDivision, NineDigitSchoolbookTakesOffARemainderEqualToTheDivisor)
+// The estimate from the top three words of the window exceeds the
+// quotient's word when the divisor's lower words are large: for b = V B^k +
+// (B^k - 1), V its top two words of nine digits (normalized, no factor), and
+// a = Q V B^k + r with r < B^k, the top words of a give Q exactly while a /
+// b is just below Q, so the subtraction goes below zero and the nine-digit
+// schoolbook must add b back once.
+TEST(LongDivision, NineDigitSchoolbookAddsTheDivisorBack)
 {
     RandomOperands rnd(4);
-    const Way nine{"schoolbook on nine-digit words", true, kNever, detail::chosen_isa(), false};
-    for (std::size_t m : {20, 26, 27, 28, 45, 100}) {
-        const BigInt b = from_decimal(rnd.digits(m));
-        for (std::size_t n : {2, 9, 10, 60})
-            for (const std::string& rt : {std::string("0"), less_one(b)})
-                expect_known(rnd.digits(n), b, rt, nine);
+    for (std::size_t k : {1, 2, 5}) {
+        const std::string top = "7" + rnd.digits(17);
+        const BigInt b = from_decimal(top + std::string(9 * k, '9'));
+        const BigInt truncated = from_decimal(top + std::string(9 * k, '0'));
+        const BigInt low = from_decimal(std::string(9 * k, '9'));
+        for (const std::string& qt : {std::string("5"), "5" + rnd.digits(8), "5" + rnd.digits(19)}) {
+            SCOPED_TRACE(qt + " times " + decimal(truncated) + ", by " + decimal(b));
+            for (const BigInt& r : {from_int(0), low})
+                expect_paths_agree(composed(from_decimal(qt), truncated, r), b);
+        }
     }
 }
 
