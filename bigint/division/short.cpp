@@ -159,11 +159,12 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
 namespace {
 
 // The digits of v, zeros on top included, as cells from d: eight a step,
-// count rounded up to a multiple of eight (at most 24).
+// count rounded up to a multiple of eight (at most 24); 10^8 divides by a
+// reciprocal, with no division helper call on 32-bit targets.
 void put_cells(std::int32_t* d, std::uint64_t v, std::size_t count)
 {
     for (std::size_t i = 0; i < count; i += 8, d += 8) {
-        const std::uint64_t high = v / 100000000;
+        const std::uint64_t high = Decimal<8>::divide(v);
         put_eight_digits(d, static_cast<std::uint32_t>(v - high * 100000000));
         v = high;
     }
