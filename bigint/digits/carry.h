@@ -85,43 +85,50 @@ private:
     std::uint64_t carry_ = 0;
 };
 
-// Adds v to the number whose settled decimal cells start at d: the cells
-// from d change until the carry dies out (the caller guarantees room).
-inline void add_into_cells(std::int32_t* d, std::uint64_t v)
+// Adds v to the number whose settled cells are [d, end): the cells change
+// until the carry dies out or reaches end; returns what is carried out of end
+// (in units of the cell at end).
+inline std::uint64_t add_into_cells(std::int32_t* d, const std::int32_t* end, std::uint64_t v)
 {
-    for (; v != 0; ++d) {
+    for (; v != 0 && d != end; ++d) {
         v += static_cast<std::uint64_t>(*d);
         *d = static_cast<std::int32_t>(v % 10);
         v /= 10;
     }
+    return v;
 }
 
-// carry_columns: the columns [0, count), `fill(j, n, out)` giving columns
-// [j, j + n) (written to out, or where they already are), carried into
-// `limit` cells. Long column ranges are cut
-// into four segments carried side by side, each with its own carry from 0,
-// so that four carry chains overlap; each segment's carry out is then added
-// into the cells of the next, where it dies out within a few cells (the
-// cells hold the same number either way, and its decimal form is unique).
+// carry_columns_open: the columns [0, count), `fill(j, n, out)` giving
+// columns [j, j + n) (written to out, or where they already are; n <= 512),
+// carried from a carry of 0 into the cells from acc, K a column but at most
+// `limit` in all; returns what is carried out of the last cell written (so
+// that pieces of one product can be carried apart and joined after). Long
+// column ranges are cut into four segments carried side by side, each with
+// its own carry from 0, so that four carry chains overlap; each segment's
+// carry out is then added into the cells of the next, where it dies out
+// within a few cells (the cells hold the same number either way, and its
+// decimal form is unique).
 template <int K, class Fill>
-inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t limit, Fill&& fill)
+inline std::uint64_t carry_columns_open(std::size_t count, std::int32_t* acc, std::size_t limit,
+                                        Fill&& fill)
 {
     constexpr std::size_t kRun = 512, kWays = 4, kShortest = 16;
     std::uint64_t runs[kWays][kRun];
     const std::uint64_t* run[kWays];
     const std::size_t segment = count / kWays;  // columns a segment
+    const std::size_t cells = std::min(count * K, limit);
+    std::int32_t* const end = acc + cells;
     if (segment < kShortest) {
-        ColumnCarrier<K> carrier(acc, limit);
+        ColumnCarrier<K> carrier(acc, cells);
         for (std::size_t j = 0; j < count; j += kRun) {
             const std::size_t n = count - j < kRun ? count - j : kRun;
             carrier.add(fill(j, n, runs[0]), n);
         }
-        carrier.finish();
-        return;
+        return carrier.carry();
     }
     // Segments 0..2 take `segment` columns each, segment 3 the rest.
     ColumnCarrier<K> c0(acc, segment * K), c1(acc + segment * K, segment * K),
-        c2(acc + 2 * segment * K, segment * K), c3(acc + 3 * segment * K, limit - 3 * segment * K);
+        c2(acc + 2 * segment * K, segment * K), c3(acc + 3 * segment * K, cells - 3 * segment * K);
     for (std::size_t j = 0; j < segment; j += kRun) {
         const std::size_t length = std::min(kRun, segment - j);
         for (std::size_t s = 0; s < kWays; ++s)
@@ -148,10 +155,22 @@ inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t l
         const std::size_t n = count - j < kRun ? count - j : kRun;
         c3.add(fill(j, n, runs[0]), n);
     }
-    c3.finish();
-    add_into_cells(acc + segment * K, c0.carry());
-    add_into_cells(acc + 2 * segment * K, c1.carry());
-    add_into_cells(acc + 3 * segment * K, c2.carry());
+    std::uint64_t out = c3.carry();
+    out += add_into_cells(acc + segment * K, end, c0.carry());
+    out += add_into_cells(acc + 2 * segment * K, end, c1.carry());
+    out += add_into_cells(acc + 3 * segment * K, end, c2.carry());
+    return out;
+}
+
+// The same into `limit` cells: the carry out's digits above the columns,
+// zeros above them.
+template <int K, class Fill>
+inline void carry_columns_by(std::size_t count, std::int32_t* acc, std::size_t limit, Fill&& fill)
+{
+    std::uint64_t v = carry_columns_open<K>(count, acc, limit, fill);
+    for (std::size_t at = std::min(count * K, limit); at < limit; ++at, v /= 10)
+        acc[at] = static_cast<std::int32_t>(v % 10);
+    assert(v == 0 && "a product has at most n + m digits");
 }
 
 template <int K>

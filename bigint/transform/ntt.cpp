@@ -196,8 +196,19 @@ struct Scalar {
         inverse(out, log, r);
     }
 
-    static constexpr Kernels kKernels{forward_points, convolve_points, forward,
-                                      inverse,        scale,           product_inverse};
+    static void multiply_add(std::uint32_t* out, const std::uint32_t* acc, const std::uint32_t* a,
+                             const std::uint32_t* b, std::size_t count, bool twice)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t x = F::mul(a[i], b[i]);
+            if (twice)
+                x = add2(x, x);
+            out[i] = acc != nullptr ? add2(acc[i], x) : x;
+        }
+    }
+
+    static constexpr Kernels kKernels{forward_points, convolve_points, forward,     inverse,
+                                      scale,          product_inverse, multiply_add};
 
     // The untabulated levels' roots (ntt.h), in Montgomery's form.
     static void level_roots(LevelRoots* level)

@@ -158,6 +158,12 @@ struct Kernels {
     // steps of convolve_points, for transforms kept apart. out may be a.
     void (*product_inverse)(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
                             int log, Roots r);
+    // out[i] = acc[i] + t a[i] b[i] R^-1 mod p in [0, 2p) for i < count, with
+    // t = 2 when `twice` and 1 otherwise, and acc[i] = 0 when acc is null:
+    // pointwise products of forward transforms (entries below 2p) summed
+    // before one inverse. out may be acc.
+    void (*multiply_add)(std::uint32_t* out, const std::uint32_t* acc, const std::uint32_t* a,
+                         const std::uint32_t* b, std::size_t count, bool twice);
 };
 
 // The kernels for `prime` of `isa`, which must be available. The portable

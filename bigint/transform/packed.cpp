@@ -169,6 +169,46 @@ void pack_folded(const std::int32_t* cells, std::size_t n, std::uint32_t* points
 // Whether a transform of 2^log points takes threads (tuning.h).
 bool threaded(int log) { return log >= threaded_transform_log && usable_threads() > 1; }
 
+// The digits of v in acc[from, limit); v must fit.
+void put_carry(std::uint64_t v, std::int32_t* acc, std::size_t from, std::size_t limit)
+{
+    for (std::size_t at = from; at < limit; ++at, v /= 10)
+        acc[at] = static_cast<std::int32_t>(v % 10);
+    assert(v == 0 && "a product has at most n + m digits");
+}
+
+// carry_columns_by (digits/carry.h) for a product's `columns` columns, fill
+// safe to call from any thread: with several usable threads the columns are
+// cut into pieces of at least 2^(threaded_transform_log - 1) carried side by
+// side, each from a carry of 0, and each piece's carry out then added into the
+// cells of the next, in order (it dies out within a few cells, or passes on
+// to the next piece across cells that are all nines).
+template <int K, class Fill>
+void carry_product(std::size_t columns, std::int32_t* acc, std::size_t limit, const Fill& fill)
+{
+    const std::size_t shortest = std::size_t{1} << (threaded_transform_log - 1);
+    const std::size_t pieces =
+        usable_threads() > 1 ? std::min<std::size_t>(usable_threads(), columns / shortest) : 1;
+    if (pieces <= 1) {
+        carry_columns_by<K>(columns, acc, limit, fill);
+        return;
+    }
+    const std::size_t step = columns / pieces;
+    std::vector<std::uint64_t> out(pieces);
+    run_tasks(pieces, [&](std::size_t p) {
+        const std::size_t first = p * step, count = p + 1 < pieces ? step : columns - first;
+        out[p] = carry_columns_open<K>(
+            count, acc + first * K, limit - first * K,
+            [&](std::size_t j, std::size_t r, std::uint64_t* o) { return fill(first + j, r, o); });
+    });
+    std::uint64_t carry = out[0];
+    for (std::size_t p = 1; p < pieces; ++p) {
+        const std::size_t first = p * step, end = p + 1 < pieces ? first + step : columns;
+        carry = out[p] + add_into_cells(acc + first * K, acc + std::min(end * K, limit), carry);
+    }
+    put_carry(carry, acc, std::min(columns * K, limit), limit);
+}
+
 // Three transform buffers of 2^log points (two for a square; four with
 // `apart`, b's points once per prime): in `scratch` (room for `room`
 // entries, nothing kept there) where they fit, else blocks of their own.
@@ -417,7 +457,7 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         // carry asks for them.
         const std::uint64_t* const top_at = high + (wrap - w.sa - w.sb);  // column N on
         const ntt::JoinKernel join = ntt::join();
-        carry_columns_by<K>(
+        carry_product<K>(
             columns, acc, n + m,
             [&](std::size_t j, std::size_t count, std::uint64_t* out) -> const std::uint64_t* {
                 if (j >= wrap)
@@ -443,11 +483,11 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
             prepare_tables(plan.log);
         convolve_both<K>(a, n, wa, b, m, wb, square, plan.log, res, scratch, n + m);
         const ntt::JoinKernel join = ntt::join();
-        carry_columns_by<K>(columns, acc, n + m,
-                            [&](std::size_t j, std::size_t count, std::uint64_t* out) {
-                                join(res[0], res[1], size, j, count, out);
-                                return static_cast<const std::uint64_t*>(out);
-                            });
+        carry_product<K>(columns, acc, n + m,
+                         [&](std::size_t j, std::size_t count, std::uint64_t* out) {
+                             join(res[0], res[1], size, j, count, out);
+                             return static_cast<const std::uint64_t*>(out);
+                         });
         return;
     }
 
@@ -494,34 +534,27 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
                              });
             }
         }
-        carry_columns<K>(sums.data(), columns, acc, n + m);
+        carry_product<K>(columns, acc, n + m,
+                         [&sums](std::size_t j, std::size_t, std::uint64_t*) {
+                             return static_cast<const std::uint64_t*>(sums.data() + j);
+                         });
         return;
     }
-    // Past the longest transform: the forward transforms of b's blocks made
-    // once and kept (both primes), then for each block of a its forward
-    // transform, and for each pair the pointwise product and the inverse,
-    // whose column sums are added up in 64-bit words. A square's blocks are
-    // all kept, and the pairs (i, j) and (j, i) taken once, doubled.
-    std::vector<std::uint32_t> a_words(wa), b_words(square ? 0 : wb);
-    pack_words<K>(a, n, a_words.data());
-    if (!square)
-        pack_words<K>(b, m, b_words.data());
-    const std::uint32_t* const bw = square ? a_words.data() : b_words.data();
-    const std::size_t b_block = plan.b_block, a_block = square ? b_block : plan.a_block;
-    const std::size_t b_count = (wb + b_block - 1) / b_block;
-    std::vector<Buffer> kept(2 * b_count);  // block k's transform modulo prime i: 2k + i
-    auto forward = [&](const std::uint32_t* words, std::size_t count, Buffer& out, int i) {
-        out.resize(size);
-        std::copy(words, words + count, out.data());
-        transform(i == 0 ? kPrimeA : kPrimeB, out.data(), count, plan.log, nullptr, false);
-    };
-    // With several threads the transforms of a step run side by side, each
-    // into buffers of its own: all the forward ones first (a's blocks kept
-    // too), then for each block of a its pairs' inverses, then their column
-    // sums, added for the pairs of even k and then of odd k: a pair's columns
-    // [ob, ob + na + mb - 1) reach at most 2 b_block past ob, so the pairs of
-    // one parity touch disjoint sums. Integer sums in any order are the same,
-    // so every count gives the same cells.
+    // Past the longest transform: both operands cut into blocks of B = N / 2
+    // words, each block's forward transform made once per prime (a square's
+    // blocks serve both sides). The block products whose indices add up to d
+    // all start at column d B, so their pointwise products are summed before
+    // the inverse (diagonal d): one inverse per diagonal and prime, 2 (a + b -
+    // 1) in all for a and b blocks, in place of 2 a b. A diagonal's columns are
+    // partial sums of the product's, so below A B like them; column c is
+    // diagonal c / B's entry c mod B plus diagonal c / B - 1's entry
+    // c mod B + B, joined as the carry asks for them. One thread makes the
+    // diagonals in order and carries each B columns as soon as both of its
+    // diagonals are there, keeping two; several make them all side by side.
+    const std::size_t block = size / 2;
+    const std::size_t a_count = (wa + block - 1) / block, b_count = (wb + block - 1) / block;
+    const std::size_t diagonals = a_count + b_count - 1;
+    std::vector<Buffer> fa(2 * a_count), fb(square ? 0 : 2 * b_count);  // block k, prime i: 2k + i
     const bool sides = threaded(plan.log);
     auto each = [sides](std::size_t count, const std::function<void(std::size_t)>& task) {
         if (sides)
@@ -530,65 +563,83 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
             for (std::size_t t = 0; t < count; ++t)
                 task(t);
     };
-    const std::size_t a_count = (wa + a_block - 1) / a_block;
-    std::vector<Buffer> kept_a(sides && !square ? 2 * a_count : 0);
-    each(2 * b_count + kept_a.size(), [&](std::size_t t) {  // block t / 2 modulo prime t % 2
-        if (t < 2 * b_count) {
-            const std::size_t k = t / 2;
-            forward(bw + k * b_block, std::min(b_block, wb - k * b_block), kept[t],
-                    static_cast<int>(t % 2));
-        } else {
-            const std::size_t k = (t - 2 * b_count) / 2;
-            forward(a_words.data() + k * a_block, std::min(a_block, wa - k * a_block),
-                    kept_a[t - 2 * b_count], static_cast<int>(t % 2));
-        }
+    // Each block packed straight from its cells into its transform buffer.
+    each(fa.size() + fb.size(), [&](std::size_t t) {
+        const bool on_a = t < fa.size();
+        const std::int32_t* const cells = on_a ? a : b;
+        const std::size_t k = (on_a ? t : t - fa.size()) / 2, from = k * block * K;
+        const std::size_t count = std::min(block * K, (on_a ? n : m) - from);
+        Buffer& out = on_a ? fa[t] : fb[t - fa.size()];
+        out.resize(size);
+        pack_words<K>(cells + from, count, out.data());
+        transform(t % 2 == 0 ? kPrimeA : kPrimeB, out.data(), (count + K - 1) / K, plan.log,
+                  nullptr, false);
     });
-    Buffer fa[2];
-    std::vector<Buffer> work(sides ? 2 * b_count : 2);
-    for (Buffer& buffer : work)
-        buffer.resize(size);
-    for (std::size_t oa = 0; oa < wa; oa += a_block) {
-        const std::size_t na = std::min(a_block, wa - oa);
-        const std::size_t ka = oa / a_block;
-        if (!square && !sides)
-            for (int i = 0; i < 2; ++i)
-                forward(a_words.data() + oa, na, fa[i], i);
-        const std::size_t pairs = square ? ka + 1 : b_count;
-        auto join_pair = [&](std::size_t k, const Buffer* res) {
-            const std::size_t ob = k * b_block, mb = std::min(b_block, wb - ob);
-            std::uint64_t* const at = sums.data() + oa + ob;
-            const std::uint64_t times = square && k != ka ? 2 : 1;
-            join_columns(res[0].data(), res[1].data(), plan.log, na + mb - 1,
-                         [at, times](std::size_t j, const std::uint64_t* run,
-                                     std::size_t count) {
-                             for (std::size_t i = 0; i < count; ++i)
-                                 at[j + i] += times * run[i];
-                         });
-        };
-        auto pair_inverse = [&](std::size_t k, int i, Buffer& out) {
-            const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
-            const Buffer& own = square ? kept[2 * ka + i] : sides ? kept_a[2 * ka + i] : fa[i];
-            ntt::kernels(prime).product_inverse(out.data(), own.data(), kept[2 * k + i].data(),
-                                                plan.log, ntt::twiddles(prime, plan.log));
-        };
-        if (!sides) {
-            for (std::size_t k = 0; k < pairs; ++k) {
-                for (int i = 0; i < 2; ++i)
-                    pair_inverse(k, i, work[i]);
-                join_pair(k, work.data());
-            }
-            continue;
+    std::vector<Buffer> diagonal(2 * diagonals);  // diagonal d, prime i: 2d + i
+    auto make_diagonal = [&](std::size_t t) {
+        const std::size_t d = t / 2;
+        const std::uint32_t prime = t % 2 == 0 ? kPrimeA : kPrimeB;
+        const ntt::Kernels& k = ntt::kernels(prime);
+        Buffer& out = diagonal[t];
+        out.resize(size);
+        bool first = true;
+        for (std::size_t x = d >= b_count ? d - b_count + 1 : 0; x <= d && x < a_count; ++x) {
+            const std::size_t y = d - x;  // a's block x times b's block y
+            if (square && x > y)
+                break;  // (x, y) taken with (y, x)
+            const Buffer& other = square ? fa[2 * y + t % 2] : fb[2 * y + t % 2];
+            k.multiply_add(out.data(), first ? nullptr : out.data(), fa[2 * x + t % 2].data(),
+                           other.data(), size, square && x != y);
+            first = false;
         }
-        run_tasks(2 * pairs, [&](std::size_t t) {
-            pair_inverse(t / 2, static_cast<int>(t % 2), work[t]);
-        });
-        for (std::size_t parity = 0; parity < 2; ++parity)
-            run_tasks((pairs + 1 - parity) / 2, [&](std::size_t t) {
-                const std::size_t k = 2 * t + parity;
-                join_pair(k, work.data() + 2 * k);
-            });
+        k.inverse(out.data(), plan.log, ntt::twiddles(prime, plan.log));
+    };
+    const ntt::JoinKernel join = ntt::join();
+    auto fill = [&](std::size_t j, std::size_t count, std::uint64_t* out) {
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t c = j + done, d = c / block, at = c % block;
+            const std::size_t run = std::min(count - done, block - at);
+            std::uint64_t* const to = out + done;
+            if (d < diagonals)
+                join(diagonal[2 * d].data(), diagonal[2 * d + 1].data(), size, at, run, to);
+            else
+                std::fill(to, to + run, 0);
+            if (d > 0) {
+                std::uint64_t high[kRun];
+                for (std::size_t h = 0; h < run; h += kRun) {
+                    const std::size_t r = std::min(kRun, run - h);
+                    join(diagonal[2 * d - 2].data(), diagonal[2 * d - 1].data(), size,
+                         at + block + h, r, high);
+                    for (std::size_t i = 0; i < r; ++i)
+                        to[h + i] += high[i];
+                }
+            }
+            done += run;
+        }
+        return static_cast<const std::uint64_t*>(out);
+    };
+    if (sides) {
+        run_tasks(diagonal.size(), make_diagonal);
+        carry_product<K>(columns, acc, n + m, fill);
+        return;
     }
-    carry_columns<K>(sums.data(), columns, acc, n + m);
+    std::uint64_t carry = 0;  // into the next B columns' cells
+    for (std::size_t d = 0; d * block < columns; ++d) {
+        if (d < diagonals) {
+            make_diagonal(2 * d);
+            make_diagonal(2 * d + 1);
+        }
+        const std::size_t first = d * block, count = std::min(block, columns - first);
+        std::int32_t* const cells = acc + first * K;
+        const std::uint64_t out = carry_columns_open<K>(
+            count, cells, n + m - first * K,
+            [&](std::size_t j, std::size_t r, std::uint64_t* o) { return fill(first + j, r, o); });
+        carry = out + add_into_cells(cells, acc + std::min((first + count) * K, n + m), carry);
+        if (d > 0)
+            for (int i = 0; i < 2; ++i)
+                Buffer().swap(diagonal[2 * d - 2 + static_cast<std::size_t>(i)]);
+    }
+    put_carry(carry, acc, std::min(columns * K, n + m), n + m);
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ namespace {
 struct InnerResults {
     BigInt product, square, unbalanced, quotient, remainder, from_hex;
     std::string hex;
+    BigInt nines;  // (10^25000 - 1)^2: carries through runs of nines across pieces
 };
 
 InnerResults inner_work(const Operands& o)
@@ -178,6 +179,8 @@ InnerResults inner_work(const Operands& o)
     r.quotient.divide(o.b, r.remainder);
     r.hex = o.a.to_string(true);
     r.from_hex.parse(r.hex, true);
+    set_decimal(r.nines, std::string(25000, '9'));
+    r.nines *= r.nines;
     return r;
 }
 
@@ -195,6 +198,8 @@ std::string inner_difference(const InnerResults& got, const InnerResults& want)
         return "hexadecimal text";
     if (!(got.from_hex == want.from_hex))
         return "hexadecimal text read back";
+    if (!(got.nines == want.nines))
+        return "square of nines";
     return "";
 }
 

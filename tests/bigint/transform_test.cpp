@@ -260,6 +260,11 @@ TEST(Transform, KernelsAgreeWithThePortableOnes)
                 ref.forward_points(want_f.data(), log, roots, count);
                 ref.convolve_points(want_c.data(), log, roots, count, fb.data());
                 ref.convolve_points(want_s.data(), log, roots, count, nullptr);
+                // A sum of pointwise products, one of them doubled (a diagonal).
+                std::vector<std::uint32_t> want_d(n);
+                ref.multiply_add(want_d.data(), nullptr, want_f.data(), fb.data(), n, false);
+                ref.multiply_add(want_d.data(), want_d.data(), want_f.data(), want_f.data(), n,
+                                 true);
                 for (Isa isa : kKernelSets) {
                     if (!detail::isa_available(isa))
                         continue;
@@ -271,6 +276,9 @@ TEST(Transform, KernelsAgreeWithThePortableOnes)
                     // Kept forward transforms multiplied and inverted: the convolution.
                     std::vector<std::uint32_t> kept(n);
                     k.product_inverse(kept.data(), f.data(), fb.data(), log, roots);
+                    std::vector<std::uint32_t> d(n);
+                    k.multiply_add(d.data(), nullptr, f.data(), fb.data(), n, false);
+                    k.multiply_add(d.data(), d.data(), f.data(), f.data(), n, true);
                     for (std::size_t i = 0; i < n; ++i) {
                         const auto at = [&](const char* what) {
                             return std::string(isa_name(isa)) + ", " + std::to_string(p) + ", 2^"
@@ -281,6 +289,8 @@ TEST(Transform, KernelsAgreeWithThePortableOnes)
                         ASSERT_EQ(c[i] % p, want_c[i] % p) << at("product");
                         ASSERT_EQ(sq[i] % p, want_s[i] % p) << at("square");
                         ASSERT_EQ(kept[i] % p, want_c[i] % p) << at("kept transforms' product");
+                        ASSERT_LT(d[i], 2 * p) << at("sum of products");
+                        ASSERT_EQ(d[i] % p, want_d[i] % p) << at("sum of products");
                     }
                 }
             }
