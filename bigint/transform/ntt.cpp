@@ -68,10 +68,8 @@ struct Scalar {
     // (operands below 4p and p).
     static std::uint32_t reduce1(std::uint32_t x) { return x >= P ? x - P : x; }
     static void forward_butterflies(std::uint32_t* __restrict x, std::uint32_t* __restrict y,
-                                    const LevelRoots& level, std::size_t len)
+                                    std::uint32_t w, std::uint32_t step, std::size_t len)
     {
-        std::uint32_t w = level.lanes[0];
-        const std::uint32_t step = level.lanes[1];
         for (std::size_t j = 0; j < len; ++j) {
             const std::uint32_t u = x[j], v = y[j];
             x[j] = add2(u, v);
@@ -80,10 +78,8 @@ struct Scalar {
         }
     }
     static void inverse_butterflies(std::uint32_t* __restrict x, std::uint32_t* __restrict y,
-                                    const LevelRoots& level, std::size_t len)
+                                    std::uint32_t w, std::uint32_t step, std::size_t len)
     {
-        std::uint32_t w = level.lanes[0];
-        const std::uint32_t step = level.lanes[1];
         for (std::size_t j = 0; j < len; ++j) {
             const std::uint32_t u = x[j], v = F::mul(y[j], w);
             x[j] = add2(u, v);
@@ -93,6 +89,29 @@ struct Scalar {
     }
     static bool tabulated(std::size_t len) { return len < std::size_t{1} << kTableLog; }
     static int log_of(std::size_t len) { return std::countr_zero(len); }
+
+    // The butterflies j in [from, from + count) of a block x of 2 len, with
+    // the level's twiddles from the table or made.
+    template <bool Forward>
+    static void run(std::uint32_t* x, std::size_t len, std::size_t from, std::size_t count,
+                    Roots r)
+    {
+        if (tabulated(len)) {
+            if (Forward)
+                forward_butterflies(x + from, x + len + from, r.w + len + from, r.q + len + from,
+                                    count);
+            else
+                inverse_butterflies(x + from, x + len + from, r.w + len + from, r.q + len + from,
+                                    count);
+            return;
+        }
+        const LevelRoots& level = r.level[log_of(len)];
+        const std::uint32_t w = from == 0 ? level.lanes[0] : level_root_power<P>(level, from);
+        if (Forward)
+            forward_butterflies(x + from, x + len + from, w, level.lanes[1], count);
+        else
+            inverse_butterflies(x + from, x + len + from, w, level.lanes[1], count);
+    }
 
     // x in [0, 4p) back in [0, 2p): the product by the twiddle 1.
     static std::uint32_t reduce2(std::uint32_t x) { return x >= 2 * P ? x - 2 * P : x; }
@@ -105,12 +124,8 @@ struct Scalar {
     {
         const std::size_t n = std::size_t{1} << log;
         for (std::size_t len = n >> 1; len >= 4; len >>= 1) {
-            for (std::size_t s = 0; s < n; s += 2 * len) {
-                if (tabulated(len))
-                    forward_butterflies(a + s, a + s + len, r.w + len, r.q + len, len);
-                else
-                    forward_butterflies(a + s, a + s + len, r.level[log_of(len)], len);
-            }
+            for (std::size_t s = 0; s < n; s += 2 * len)
+                run<true>(a + s, len, 0, len, r);
         }
         if (n == 2) {
             const std::uint32_t u = a[0], v = a[1];
@@ -154,12 +169,8 @@ struct Scalar {
             }
         }
         for (std::size_t len = 4; len < n; len <<= 1) {
-            for (std::size_t s = 0; s < n; s += 2 * len) {
-                if (tabulated(len))
-                    inverse_butterflies(a + s, a + s + len, r.w + len, r.q + len, len);
-                else
-                    inverse_butterflies(a + s, a + s + len, r.level[log_of(len)], len);
-            }
+            for (std::size_t s = 0; s < n; s += 2 * len)
+                run<false>(a + s, len, 0, len, r);
         }
     }
 
@@ -207,8 +218,34 @@ struct Scalar {
         }
     }
 
-    static constexpr Kernels kKernels{forward_points, convolve_points, forward,     inverse,
-                                      scale,          product_inverse, multiply_add};
+    // The top two levels for the groups [first, last) (ntt.h): level N / 2
+    // on the groups' points in both halves, then level N / 4 in each half.
+    static void forward_top(std::uint32_t* a, int log, Roots r, std::size_t count,
+                            std::size_t first, std::size_t last)
+    {
+        const std::size_t n = std::size_t{1} << log, q = n / 4;
+        for (std::size_t i = 0; i < 4; ++i)
+            for (std::size_t j = i * q + first; j < i * q + last; ++j)
+                if (j >= count)
+                    a[j] = 0;
+        run<true>(a, 2 * q, first, last - first, r);
+        run<true>(a, 2 * q, q + first, last - first, r);
+        run<true>(a, q, first, last - first, r);
+        run<true>(a + 2 * q, q, first, last - first, r);
+    }
+    static void inverse_top(std::uint32_t* a, int log, Roots r, std::size_t first,
+                            std::size_t last)
+    {
+        const std::size_t q = (std::size_t{1} << log) / 4;
+        run<false>(a, q, first, last - first, r);
+        run<false>(a + 2 * q, q, first, last - first, r);
+        run<false>(a, 2 * q, first, last - first, r);
+        run<false>(a, 2 * q, q + first, last - first, r);
+    }
+
+    static constexpr Kernels kKernels{forward_points, convolve_points, forward,
+                                      inverse,        scale,           product_inverse,
+                                      multiply_add,   forward_top,     inverse_top};
 
     // The untabulated levels' roots (ntt.h), in Montgomery's form.
     static void level_roots(LevelRoots* level)

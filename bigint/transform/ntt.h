@@ -113,6 +113,20 @@ struct Roots {
     const std::uint32_t* q;
     const LevelRoots* level;  // indexed by L, for kTableLog <= L < kMaxLog
 };
+// r^e R mod p in [0, p) for the root r of `level` (r^e in Montgomery's form),
+// by squaring in Montgomery's form from level.lanes[0] = R and lanes[1] = r R:
+// where a chain of twiddles starts at j = e.
+template <std::uint32_t P>
+std::uint32_t level_root_power(const LevelRoots& level, std::uint64_t e)
+{
+    std::uint32_t x = level.lanes[0], b = level.lanes[1];
+    for (; e != 0; e >>= 1) {
+        if (e & 1)
+            x = Field<P>::mul(x, b);
+        b = Field<P>::mul(b, b);  // operands below 2p: products below 4p^2 < 2^32 p
+    }
+    return x >= P ? x - P : x;
+}
 // The roots modulo `prime` (kPrimeA or kPrimeB), built once for the process
 // and grown when a longer transform is asked for; safe to call from any
 // thread, and the entries stay where they are. Both directions use them (see
@@ -164,6 +178,18 @@ struct Kernels {
     // before one inverse. out may be acc.
     void (*multiply_add)(std::uint32_t* out, const std::uint32_t* acc, const std::uint32_t* a,
                          const std::uint32_t* b, std::size_t count, bool twice);
+    // The top two levels alone, for the butterfly groups j in [first, last) of
+    // [0, N / 4) (the points j + i N / 4, i < 4; first and last multiples of
+    // 64, N = 2^log >= 256): forward_top as forward_points takes them (the
+    // points from count on read as zeros, and written), inverse_top as inverse
+    // does. Groups are independent, so ranges may run on different threads.
+    // Between the two, each quarter of the points is a transform of N / 4
+    // points of its own (forward, or convolve_points with count N / 4 and b's
+    // same quarter), since a level's twiddles depend on the position within
+    // its block only.
+    void (*forward_top)(std::uint32_t* a, int log, Roots r, std::size_t count, std::size_t first,
+                        std::size_t last);
+    void (*inverse_top)(std::uint32_t* a, int log, Roots r, std::size_t first, std::size_t last);
 };
 
 // The kernels for `prime` of `isa`, which must be available. The portable

@@ -71,6 +71,52 @@ void transform(std::uint32_t prime, std::uint32_t* points, std::size_t words, in
         k.forward_points(points, log, roots, words);
 }
 
+// transform() with threads, the points loaded by the tasks too:
+// load(points, from, to) writes the words of points [from, to) below
+// `words`. The points are loaded, scaled and taken through the top two
+// levels by ranges of butterfly groups (ntt.h), a range per usable thread
+// and a chunk of it at a time while it is in the caches; then each quarter
+// is transformed on its own (convolved with fb's quarter); then the
+// inverse's top levels run by ranges.
+template <class Load>
+void transform_parts(std::uint32_t prime, std::uint32_t* points, std::size_t words, int log,
+                     const std::uint32_t* fb, bool convolve, const Load& load)
+{
+    const ntt::Kernels& k = ntt::kernels(prime);
+    const ntt::Roots roots = ntt::twiddles(prime, log);
+    const std::uint32_t t = ntt::entry_factor(prime, log);
+    const std::uint32_t tq = prime == kPrimeA ? ntt::Field<kPrimeA>::shoup_quotient(t)
+                                              : ntt::Field<kPrimeB>::shoup_quotient(t);
+    const std::size_t q = (std::size_t{1} << log) / 4;
+    constexpr std::size_t kAlign = 64, kChunk = 2048;  // groups
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(usable_threads(), q / kAlign));
+    auto first_of = [&](std::size_t p) { return q / kAlign * p / parts * kAlign; };
+    run_tasks(parts, [&](std::size_t p) {
+        for (std::size_t c = first_of(p), last = first_of(p + 1); c < last; c += kChunk) {
+            const std::size_t e = std::min(last, c + kChunk);
+            for (std::size_t i = 0; i < 4; ++i) {
+                const std::size_t lo = i * q + c, hi = std::min(i * q + e, words);
+                if (lo < hi) {
+                    load(points, lo, hi);
+                    k.scale(points + lo, hi - lo, t, tq);
+                }
+            }
+            k.forward_top(points, log, roots, words, c, e);
+        }
+    });
+    run_tasks(4, [&](std::size_t i) {
+        std::uint32_t* const quarter = points + i * q;
+        if (convolve)
+            k.convolve_points(quarter, log - 2, roots, q, fb != nullptr ? fb + i * q : nullptr);
+        else
+            k.forward(quarter, log - 2, roots);
+    });
+    if (convolve)
+        run_tasks(parts, [&](std::size_t p) {
+            k.inverse_top(points, log, roots, first_of(p), first_of(p + 1));
+        });
+}
+
 // The columns [0, count) of a block product from the two inverses, a run of
 // kRun at a time (kept in the first-level cache), handed to sink(j, c, n):
 // the n columns from column j.
@@ -135,35 +181,51 @@ bool choose_wrap(std::size_t wa, std::size_t wb, bool square, int log_limit, Wra
     return cost < one_block_cost(columns, square);
 }
 
-// The points of words[0, count) folded onto N = size points, then scaled and
-// transformed modulo `prime` (see transform).
+// Points [from, to) of words[0, count) folded onto N = size points: word i
+// plus word i + N where there is one (count < 2N). The points from count on
+// are not written.
+void load_folded(const std::uint32_t* words, std::size_t count, std::uint32_t* points,
+                 std::size_t size, std::size_t from, std::size_t to)
+{
+    to = std::min(to, count);
+    if (from >= to)
+        return;
+    std::copy(words + from, words + to, points + from);
+    for (std::size_t i = from + size; i < std::min(count, to + size); ++i)
+        points[i - size] += words[i];  // below 2 * 10^6 < 2p
+}
 void load_folded(const std::uint32_t* words, std::size_t count, std::uint32_t* points,
                  std::size_t size)
 {
-    const std::size_t low = std::min(count, size);
-    std::copy(words, words + low, points);
-    for (std::size_t i = size; i < count; ++i)
-        points[i - size] += words[i];  // below 2 * 10^6 < 2p
+    load_folded(words, count, points, size, 0, size);
 }
 
-// The words of cells[0, n), K digits each, folded onto `size` points as
-// load_folded does, packed straight into them: no copy of the operand's
-// words is kept.
+// The same for the words of cells[0, n), K digits each, packed straight into
+// the points: no copy of the operand's words is kept.
+template <int K>
+void pack_folded(const std::int32_t* cells, std::size_t n, std::uint32_t* points,
+                 std::size_t size, std::size_t from, std::size_t to)
+{
+    const std::size_t words = (n + K - 1) / K;
+    to = std::min(to, words);
+    if (from >= to)
+        return;
+    pack_words<K>(cells + from * K, std::min(n, to * K) - from * K, points + from);
+    constexpr std::size_t kChunk = 1024;
+    std::uint32_t chunk[kChunk];
+    for (std::size_t i = from + size; i < std::min(words, to + size); i += kChunk) {
+        const std::size_t count = std::min(kChunk, std::min(words, to + size) - i);
+        pack_words<K>(cells + i * K, std::min(n, (i + count) * K) - i * K, chunk);
+        std::uint32_t* const at = points + (i - size);
+        for (std::size_t j = 0; j < count; ++j)
+            at[j] += chunk[j];  // below 2 * 10^6 < 2p
+    }
+}
 template <int K>
 void pack_folded(const std::int32_t* cells, std::size_t n, std::uint32_t* points,
                  std::size_t size)
 {
-    const std::size_t low = std::min(n, size * K);
-    pack_words<K>(cells, low, points);
-    constexpr std::size_t kChunk = 1024;
-    std::uint32_t chunk[kChunk];
-    for (std::size_t from = low; from < n; from += kChunk * K) {
-        const std::size_t count = std::min(n - from, kChunk * K);
-        pack_words<K>(cells + from, count, chunk);
-        std::uint32_t* const to = points + (from / K - size);
-        for (std::size_t i = 0; i < (count + K - 1) / K; ++i)
-            to[i] += chunk[i];  // below 2 * 10^6 < 2p
-    }
+    pack_folded<K>(cells, n, points, size, 0, size);
 }
 
 // Whether a transform of 2^log points takes threads (tuning.h).
@@ -250,20 +312,21 @@ void convolve_both(const std::int32_t* a, std::size_t n, std::size_t wa, const s
     assert(size <= room);
     const std::size_t ca = std::min(wa, size), cb = std::min(wb, size);
     if (threaded(log)) {
-        // The primes side by side, each with a copy of b's words of its own.
+        // The primes side by side, each cut into tasks (transform_parts) that
+        // pack their own points; b's transform modulo each prime apart.
         Buffer second(square ? 0 : size);
         std::uint32_t* const fb[2] = {square ? nullptr : scratch, square ? nullptr : second.data()};
-        if (!square) {
-            pack_folded<K>(b, m, fb[0], size);
-            std::copy(fb[0], fb[0] + cb, fb[1]);
-        }
-        pack_folded<K>(a, n, res[1], size);
-        std::copy(res[1], res[1] + ca, res[0]);
+        auto load_a = [&](std::uint32_t* points, std::size_t from, std::size_t to) {
+            pack_folded<K>(a, n, points, size, from, to);
+        };
+        auto load_b = [&](std::uint32_t* points, std::size_t from, std::size_t to) {
+            pack_folded<K>(b, m, points, size, from, to);
+        };
         run_tasks(2, [&](std::size_t i) {
             const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
             if (!square)
-                transform(prime, fb[i], cb, log, nullptr, false);
-            transform(prime, res[i], ca, log, fb[i], true);
+                transform_parts(prime, fb[i], cb, log, nullptr, false, load_b);
+            transform_parts(prime, res[i], ca, log, fb[i], true, load_a);
         });
         return;
     }
@@ -320,20 +383,30 @@ void word_columns(const std::uint32_t* a, std::size_t wa, const std::uint32_t* b
     std::uint32_t* const res[2] = {points[0], points[1]};
     std::uint32_t* const fb[2] = {square ? nullptr : points[2],
                                   square ? nullptr : points[apart ? 3 : 2]};
-    auto convolve = [&](std::size_t i) {
-        const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
-        if (!square) {
-            load_folded(b, wb, fb[i], size);
-            transform(prime, fb[i], std::min(wb, size), log, nullptr, false);
+    if (apart) {
+        auto load_a = [&](std::uint32_t* to_points, std::size_t from, std::size_t to) {
+            load_folded(a, wa, to_points, size, from, to);
+        };
+        auto load_b = [&](std::uint32_t* to_points, std::size_t from, std::size_t to) {
+            load_folded(b, wb, to_points, size, from, to);
+        };
+        run_tasks(2, [&](std::size_t i) {
+            const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
+            if (!square)
+                transform_parts(prime, fb[i], std::min(wb, size), log, nullptr, false, load_b);
+            transform_parts(prime, res[i], std::min(wa, size), log, fb[i], true, load_a);
+        });
+    } else {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
+            if (!square) {
+                load_folded(b, wb, fb[i], size);
+                transform(prime, fb[i], std::min(wb, size), log, nullptr, false);
+            }
+            load_folded(a, wa, res[i], size);
+            transform(prime, res[i], std::min(wa, size), log, fb[i], true);
         }
-        load_folded(a, wa, res[i], size);
-        transform(prime, res[i], std::min(wa, size), log, fb[i], true);
-    };
-    if (apart)
-        run_tasks(2, convolve);
-    else
-        for (std::size_t i = 0; i < 2; ++i)
-            convolve(i);
+    }
     const std::size_t cyclic = std::min(columns, size);
     ntt::join()(res[0], res[1], size, 0, cyclic, out);
     if (wrapped) {

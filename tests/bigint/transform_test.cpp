@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -235,6 +236,19 @@ TEST(Transform, InverseUndoesForward)
     }
 }
 
+namespace {
+
+// n residues below 2p, as the transforms take them.
+std::vector<std::uint32_t> residues(RandomOperands& rnd, std::size_t n, std::uint32_t p)
+{
+    std::vector<std::uint32_t> v(n);
+    for (std::uint32_t& x : v)
+        x = static_cast<std::uint32_t>(rnd.length(0, 2 * p - 1));
+    return v;
+}
+
+}  // namespace
+
 // Every kernel set's transforms (the portable set's are SSE2 on x86) against
 // the portable C++ kernels, residue for residue modulo p: forward points and
 // convolutions with and without a zero upper half, products and squares, the
@@ -249,11 +263,7 @@ TEST(Transform, KernelsAgreeWithThePortableOnes)
         for (int log : {3, 6, 15, detail::ntt::kTableLog + 1, detail::ntt::kTableLog + 2}) {
             const std::size_t n = std::size_t{1} << log;
             const detail::ntt::Roots roots = detail::ntt::twiddles(p, log);
-            std::vector<std::uint32_t> a(n), b(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                a[i] = static_cast<std::uint32_t>(rnd.length(0, 2 * p - 1));
-                b[i] = static_cast<std::uint32_t>(rnd.length(0, 2 * p - 1));
-            }
+            const std::vector<std::uint32_t> a = residues(rnd, n, p), b = residues(rnd, n, p);
             for (const std::size_t count : {n / 2, n - 1}) {
                 std::vector<std::uint32_t> fb = b, want_f = a, want_c = a, want_s = a;
                 ref.forward_points(fb.data(), log, roots, count);
@@ -291,6 +301,59 @@ TEST(Transform, KernelsAgreeWithThePortableOnes)
                         ASSERT_EQ(kept[i] % p, want_c[i] % p) << at("kept transforms' product");
                         ASSERT_LT(d[i], 2 * p) << at("sum of products");
                         ASSERT_EQ(d[i] % p, want_d[i] % p) << at("sum of products");
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A transform cut for threads (the top two levels by ranges of butterfly
+// groups, then each quarter on its own, then the inverse's top levels by
+// ranges) equals the whole one, for every kernel set, with the top levels in
+// the table and past it, and the upper half zero or not.
+TEST(Transform, TopLevelsByRangesThenQuartersEqualTheWholeTransform)
+{
+    RandomOperands rnd(61);
+    for (const std::uint32_t p : {detail::ntt::kPrimeA, detail::ntt::kPrimeB}) {
+        for (int log : {10, 13, detail::ntt::kTableLog + 2}) {
+            const std::size_t n = std::size_t{1} << log, q = n / 4;
+            const detail::ntt::Roots roots = detail::ntt::twiddles(p, log);
+            const std::vector<std::uint32_t> a = residues(rnd, n, p), b = residues(rnd, n, p);
+            for (const std::size_t count : {n / 2, n - 3}) {
+                std::vector<std::pair<std::string, const detail::ntt::Kernels*>> sets = {
+                    {"portable", &detail::ntt::portable_kernels(p)}};
+                for (Isa isa : kKernelSets)
+                    if (detail::isa_available(isa))
+                        sets.emplace_back(isa_name(isa), &detail::ntt::kernels_of(isa, p));
+                for (const auto& [name, kernels] : sets) {
+                    const detail::ntt::Kernels& k = *kernels;
+                    std::vector<std::uint32_t> fb = b, want_f = a, want_c = a;
+                    k.forward_points(fb.data(), log, roots, n);
+                    k.forward_points(want_f.data(), log, roots, count);
+                    k.convolve_points(want_c.data(), log, roots, count, fb.data());
+                    std::vector<std::uint32_t> f = a, c = a;
+                    // Three uneven ranges, the middle one first.
+                    const std::size_t cuts[] = {0, 64, q - 64, q};
+                    for (const int r : {1, 0, 2}) {
+                        k.forward_top(f.data(), log, roots, count, cuts[r], cuts[r + 1]);
+                        k.forward_top(c.data(), log, roots, count, cuts[r], cuts[r + 1]);
+                    }
+                    for (std::size_t i = 4; i-- > 0;) {
+                        k.forward(f.data() + i * q, log - 2, roots);
+                        k.convolve_points(c.data() + i * q, log - 2, roots, q,
+                                          fb.data() + i * q);
+                    }
+                    for (const int r : {2, 0, 1})
+                        k.inverse_top(c.data(), log, roots, cuts[r], cuts[r + 1]);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const auto at = [&](const char* what) {
+                            return name + ", " + std::to_string(p) + ", 2^"
+                                   + std::to_string(log) + ", count " + std::to_string(count)
+                                   + ", " + what + " entry " + std::to_string(i);
+                        };
+                        ASSERT_EQ(f[i] % p, want_f[i] % p) << at("forward");
+                        ASSERT_EQ(c[i] % p, want_c[i] % p) << at("product");
                     }
                 }
             }
