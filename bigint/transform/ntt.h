@@ -97,13 +97,15 @@ struct Field {
 // of that length would pay for its pages): their twiddles are made as the
 // butterflies run, kLanes at a time, from level[L] for len = 2^L, which holds
 // r^l R mod p for l <= 16 (R = 2^32, Montgomery's form) and r^(len/2) R. The
-// vector kernels take those levels only in the sweeps over whole blocks of
-// 2^16 points and more, past the first-level cache, where a chain of
-// Montgomery products costs no more than loading a twiddle and its quotient
-// (AVX2, AMD EPYC: 10^6 and 10^7-digit products as fast with 2^15 as with
-// 2^19). The table is then 256 KiB a prime, where 2^19 took 4 MiB: a
-// 10^6-digit product's peak fell by 2.7 MB.
-inline constexpr int kTableLog = 15;
+// vector kernels take those levels only in the sweeps over whole blocks
+// longer than their cache-sized blocks of 2^13 points (levels.inc), where
+// the chain's one Montgomery product a register costs less than loading a
+// twiddle and its quotient: with 2^13 rather than 2^15 (AVX2, AMD EPYC,
+// fastest of five alternating runs) a 10^5-digit product takes 0.56 ms
+// against 0.64, 3 10^5 digits 2.41 against 2.72, 10^6 digits 9.5 against
+// 10.5, and a 10^5-digit square 27.6 million instructions against 28.3. The
+// table is 64 KiB a prime.
+inline constexpr int kTableLog = 13;
 struct LevelRoots {
     std::uint32_t lanes[17];
     std::uint32_t quarter;
