@@ -41,9 +41,6 @@ CELL_TARGET inline void store(std::int32_t* p, Reg x)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
 }
-CELL_TARGET inline Reg add(Reg x, Reg y) { return _mm_add_epi32(x, y); }
-CELL_TARGET inline Reg sub(Reg x, Reg y) { return _mm_sub_epi32(x, y); }
-CELL_TARGET inline Reg greater(Reg x, Reg y) { return _mm_cmpgt_epi32(x, y); }
 CELL_TARGET inline Reg equal(Reg x, Reg y) { return _mm_cmpeq_epi32(x, y); }
 CELL_TARGET inline Reg both(Reg x, Reg y) { return _mm_and_si128(x, y); }
 CELL_TARGET inline Reg splat(int v) { return _mm_set1_epi32(v); }
@@ -51,11 +48,60 @@ CELL_TARGET inline std::uint32_t lane_bits(Reg m)
 {
     return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(m)));
 }
-CELL_TARGET inline Reg adjust(std::uint32_t window)
-{
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(kAdjust4.m[window & 0x1F]));
-}
+#define CELL_SCAN_ONLY  // addition and subtraction: cells/byte_steps.inc
 #include "cells/steps.inc"
+#undef CELL_SCAN_ONLY
+
+// Addition and subtraction, 16 cells a step (kStep, from cells/steps.inc)
+// as bytes.
+using Bytes = __m128i;
+
+template <bool Add>
+CELL_TARGET inline Bytes packed(const std::int32_t* a, const std::int32_t* b)
+{
+    Reg s[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Reg x = load(a + 4 * k), y = load(b + 4 * k);
+        s[k] = Add ? _mm_add_epi32(x, y) : _mm_sub_epi32(x, y);
+    }
+    return _mm_packs_epi16(_mm_packs_epi32(s[0], s[1]), _mm_packs_epi32(s[2], s[3]));
+}
+CELL_TARGET inline Bytes splat_bytes(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
+CELL_TARGET inline Bytes greater_bytes(Bytes x, Bytes y) { return _mm_cmpgt_epi8(x, y); }
+CELL_TARGET inline Bytes equal_bytes(Bytes x, Bytes y) { return _mm_cmpeq_epi8(x, y); }
+CELL_TARGET inline Bytes add_bytes(Bytes x, Bytes y) { return _mm_add_epi8(x, y); }
+CELL_TARGET inline Bytes sub_bytes(Bytes x, Bytes y) { return _mm_sub_epi8(x, y); }
+CELL_TARGET inline Bytes min_bytes(Bytes x, Bytes y) { return _mm_min_epu8(x, y); }
+CELL_TARGET inline std::uint32_t byte_bits(Bytes m)
+{
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(m));
+}
+// Byte j of c's bits to bytes 8j .. 8j + 7, then -1 where bit j is set.
+CELL_TARGET inline Bytes carry_bytes(std::uint32_t c)
+{
+    Bytes spread = _mm_cvtsi32_si128(static_cast<int>(c));
+    spread = _mm_unpacklo_epi8(spread, spread);
+    spread = _mm_shuffle_epi32(_mm_unpacklo_epi16(spread, spread), 0x50);
+    const Bytes bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    return _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
+}
+CELL_TARGET inline void store_cells(std::int32_t* out, Bytes d)
+{
+    const Bytes zero = _mm_setzero_si128();
+    const Bytes low = _mm_unpacklo_epi8(d, zero), high = _mm_unpackhi_epi8(d, zero);
+    store(out, _mm_unpacklo_epi16(low, zero));
+    store(out + 4, _mm_unpackhi_epi16(low, zero));
+    store(out + 8, _mm_unpacklo_epi16(high, zero));
+    store(out + 12, _mm_unpackhi_epi16(high, zero));
+}
+template <bool Add>
+CELL_TARGET inline std::uint32_t combine_short(std::int32_t* out, const std::int32_t* a,
+                                               const std::int32_t* b, std::size_t n,
+                                               std::uint32_t carry)
+{
+    return combine_cells<Add>(out, a, b, n, carry);
+}
+#include "cells/byte_steps.inc"
 #undef CELL_TARGET
 }  // namespace sse2
 
@@ -123,27 +169,17 @@ CELL_TARGET inline std::uint32_t lane_bits(Reg m)
 
 AVX2_TARGET inline __m256i load8(const std::int32_t* p) { return avx2::load(p); }
 
-// Addition and subtraction, 32 cells a step as bytes. The four registers'
-// sums (0..18) or differences (-9..9) are packed into one register of 32
-// bytes in cell order, so that the generate and propagate bits of the step
-// (cells/steps.inc) take one compare and one movemask each; the carries in
-// are spread back over the bytes, each byte is settled to its digit by an
-// unsigned minimum (r or r - 10 for a sum r of 0..19, r or r + 10 for a
-// difference of -10..9: the one in 0..9 is the smaller as a byte), and the
-// bytes are widened to cells. No table and no masked store (both slow on
-// AMD's cores).
-//
-// When n is not a multiple of 32, the last step is the 32 cells that end at
-// n: it overlaps the last full step, whose carries give its carry in, and
-// writes the same digits over the overlap. Its cells are read before any
-// cell is written, as out may be a or b. Below 32 cells, one cell at a time.
+// Addition and subtraction, 32 cells a step as bytes (cells/byte_steps.inc).
 namespace bytes {
+#define CELL_TARGET AVX2_TARGET
+using Bytes = __m256i;
+constexpr std::size_t kStep = 32;
 
-// The cells of a step in byte order 0..31: packs_epi32 and packs_epi16 work
-// within 128-bit halves, which leaves groups of four cells in the order
-// 0, 2, 4, 6, 1, 3, 5, 7 (group 2k + h is register k's half h).
+// packs_epi32 and packs_epi16 work within 128-bit halves, which leaves
+// groups of four cells in the order 0, 2, 4, 6, 1, 3, 5, 7 (group 2k + h is
+// register k's half h); a permutation of 32-bit groups puts them in order.
 template <bool Add>
-AVX2_TARGET inline __m256i packed(const std::int32_t* a, const std::int32_t* b)
+CELL_TARGET inline Bytes packed(const std::int32_t* a, const std::int32_t* b)
 {
     __m256i s[4];
     for (int k = 0; k < 4; ++k) {
@@ -154,78 +190,44 @@ AVX2_TARGET inline __m256i packed(const std::int32_t* a, const std::int32_t* b)
         _mm256_packs_epi16(_mm256_packs_epi32(s[0], s[1]), _mm256_packs_epi32(s[2], s[3]));
     return _mm256_permutevar8x32_epi32(mixed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
-
-// The carries into the step's bytes q (bit j for byte j); *carry, the carry
-// into byte 0, becomes the carry out of byte 31.
-template <bool Add>
-AVX2_TARGET inline std::uint32_t carries_in(__m256i q, std::uint32_t* carry)
+CELL_TARGET inline Bytes splat_bytes(int v) { return _mm256_set1_epi8(static_cast<char>(v)); }
+CELL_TARGET inline Bytes greater_bytes(Bytes x, Bytes y) { return _mm256_cmpgt_epi8(x, y); }
+CELL_TARGET inline Bytes equal_bytes(Bytes x, Bytes y) { return _mm256_cmpeq_epi8(x, y); }
+CELL_TARGET inline Bytes add_bytes(Bytes x, Bytes y) { return _mm256_add_epi8(x, y); }
+CELL_TARGET inline Bytes sub_bytes(Bytes x, Bytes y) { return _mm256_sub_epi8(x, y); }
+CELL_TARGET inline Bytes min_bytes(Bytes x, Bytes y) { return _mm256_min_epu8(x, y); }
+CELL_TARGET inline std::uint32_t byte_bits(Bytes m)
 {
-    const __m256i edge = _mm256_set1_epi8(Add ? 9 : 0);
-    const auto g = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(Add ? _mm256_cmpgt_epi8(q, edge) : _mm256_cmpgt_epi8(edge, q)));
-    const auto p = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(q, edge)));
-    const std::uint32_t shifted = (g << 1) | *carry, t = shifted + p;
-    *carry = (g >> 31) | (t < shifted);
-    return t ^ p;
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
 }
-
-// out[0, 32) becomes the digits of the bytes q with the carries c in.
-template <bool Add>
-AVX2_TARGET inline void settle(std::int32_t* out, __m256i q, std::uint32_t c)
+// Byte j of c's bits to bytes 8j .. 8j + 7, then -1 where bit j is set.
+CELL_TARGET inline Bytes carry_bytes(std::uint32_t c)
 {
-    // -1 in byte j where bit j of c is set.
-    const __m256i spread = _mm256_shuffle_epi8(
+    const Bytes spread = _mm256_shuffle_epi8(
         _mm256_set1_epi32(static_cast<int>(c)),
         _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3,
                          3, 3, 3, 3, 3, 3, 3));
-    const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
-    const __m256i in = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
-    const __m256i ten = _mm256_set1_epi8(10);
-    const __m256i r = Add ? _mm256_sub_epi8(q, in) : _mm256_add_epi8(q, in);
-    const __m256i d =
-        _mm256_min_epu8(r, Add ? _mm256_sub_epi8(r, ten) : _mm256_add_epi8(r, ten));
+    const Bytes bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+}
+CELL_TARGET inline void store_cells(std::int32_t* out, Bytes d)
+{
     const __m128i low = _mm256_castsi256_si128(d), high = _mm256_extracti128_si256(d, 1);
     avx2::store(out, _mm256_cvtepu8_epi32(low));
     avx2::store(out + 8, _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
     avx2::store(out + 16, _mm256_cvtepu8_epi32(high));
     avx2::store(out + 24, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
 }
-
+// Below 32 cells, the SSE2 steps (16 cells and the overlapping last).
 template <bool Add>
-AVX2_TARGET std::uint32_t combine(std::int32_t* out, const std::int32_t* a, const std::int32_t* b,
-                                  std::size_t n, std::uint32_t carry)
+CELL_TARGET inline std::uint32_t combine_short(std::int32_t* out, const std::int32_t* a,
+                                               const std::int32_t* b, std::size_t n,
+                                               std::uint32_t carry)
 {
-    if (n < 32)
-        return combine_cells<Add>(out, a, b, n, carry);
-    const std::size_t last = n - 32;
-    const __m256i top = n % 32 != 0 ? packed<Add>(a + last, b + last) : _mm256_setzero_si256();
-    std::uint32_t c = 0;
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i q = packed<Add>(a + i, b + i);
-        c = carries_in<Add>(q, &carry);
-        settle<Add>(out + i, q, c);
-    }
-    if (i < n) {
-        // Cell `last` is cell n - i of the step just done, 0 < n - i < 32.
-        carry = (c >> (n - i)) & 1;
-        settle<Add>(out + last, top, carries_in<Add>(top, &carry));
-    }
-    return carry;
+    return sse2::combine<Add>(out, a, b, n, carry);
 }
-
-AVX2_TARGET std::uint32_t add(std::int32_t* out, const std::int32_t* a, const std::int32_t* b,
-                              std::size_t n, std::uint32_t carry)
-{
-    return combine<true>(out, a, b, n, carry);
-}
-
-AVX2_TARGET std::uint32_t subtract(std::int32_t* out, const std::int32_t* a,
-                                   const std::int32_t* b, std::size_t n, std::uint32_t borrow)
-{
-    return combine<false>(out, a, b, n, borrow);
-}
-
+#include "cells/byte_steps.inc"
+#undef CELL_TARGET
 }  // namespace bytes
 
 // Words of four cells, four a step: each 128-bit lane's four products with
