@@ -14,16 +14,19 @@
 
 namespace bigint_detail {
 
-// Leaves, in hexadecimal digits, measured with bench/ (BM_HexLeaf*: values of
-// 10^4 and 10^5 decimal digits through leaves of 64 to 2048, AVX-512,
-// medians of five, microseconds). Reading 10^4: 264 at 64, 202 at 256, 188
-// at 512, 137 at 768, 175 at 1024, 167 at 2048; 10^5: 3732, 3525, 3158,
-// 3030, 3401, 2961. Writing 10^4: 375, 290, 218, 223, 190, 231; 10^5: 6261,
-// 5221, 4387, 4058, 4431, 4458. A leaf's cost grows with its square and the
-// products above it shrink, so the curve is flat from 512 to 2048 within the
-// machine's noise; 768 sits in the middle of it for both directions.
-std::size_t hex_read_leaf = 768;
-std::size_t hex_write_leaf = 768;
+// Leaves, in hexadecimal digits, measured with the column-sum leaves of
+// hex/leaf.cpp on a Zen 3 with AVX2 (no AVX-512): values of 10^4 and 10^5
+// decimal digits through leaves of 768, 1024, 1536, 2048 and 3072, executed
+// instructions per conversion (callgrind; timings on the shared machine
+// agreed within their noise). Reading 10^4: 1.31M, 1.20M, 1.24M, 1.11M,
+// 1.18M; 10^5: 25.4M, 25.7M, 24.6M, 24.8M, 24.1M. Writing 10^4: 2.48M,
+// 2.39M, 2.22M, 2.05M, 1.90M; 10^5: 55.0M, 53.5M, 52.3M, 50.3M, 49.0M. A
+// leaf's cost grows with its square and the products above it shrink;
+// writing, whose split costs two products, gains from longer leaves than
+// reading. Best of 30 batches, writing 10^4 took 203, 188, 172 and 176 us
+// at 1024, 2048, 3072 and 4096; reading 106, 110, 187 and 121.
+std::size_t hex_read_leaf = 2048;
+std::size_t hex_write_leaf = 3072;
 bool hex_reference = false;
 
 std::vector<BigInt> HexText::powers(std::int32_t base, std::size_t e, std::size_t k,

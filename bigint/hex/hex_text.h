@@ -5,9 +5,9 @@
 // A piece of k > leaf digits splits at s = leaf 2^i, the largest such power
 // below k, so that s < k <= 2s: its top k - s digits and its bottom s.
 // Reading forms high 16^s + low; writing divides by 16^s, the bottom piece
-// zero-padded to s digits. Pieces of at most `leaf` digits pass through
-// 32-bit words: eight hexadecimal digits a word, eight decimal digits a word
-// of base 10^8, and Horner's rule between the two.
+// zero-padded to s digits. Pieces of at most `leaf` digits pass between
+// 64-bit limbs (sixteen hexadecimal digits each) and words of base 10^16 by
+// column sums of products with a table of powers (hex/leaf.cpp).
 #ifndef BIGINT_HEX_TEXT_H
 #define BIGINT_HEX_TEXT_H
 
@@ -49,61 +49,14 @@ struct HexText {
 inline constexpr std::size_t kSmallLimbs = 8;
 inline constexpr std::size_t kSmallCells = 77;  // 10^77 < 2^256 < 10^78
 
-// columns[i] += sum over j < n of c[j] words[start[j] + i], i below
-// start[j + 1] - start[j], for the kernel set chosen (hex/kernels.cpp).
-using CombineKernel = void (*)(const std::uint32_t* c, std::size_t n, const std::uint32_t* words,
-                               const std::size_t* start, std::uint64_t* columns);
-CombineKernel combine_kernel();
-
-// The powers m^j, j < rows, of a multiplier m in the words of another base
-// (m = 2^16 in base 10^8 words when reading, m = 10^8 in 16-bit words when
-// writing), so that a leaf of coefficients c[j] in base m is
-// sum c[j] row_j: column sums of independent products, which vectorize,
-// and one carry pass in the other base after. Of a coefficient and a word
-// one is below 2^16 and the other below 10^8, so each product is below 2^43
-// and a column of up to 2^20 rows stays below 2^63, with room for a carry.
-class WordPowers {
-public:
-    // Grows the table to at least `rows` rows; split(v, carry) returns the
-    // low word of v in the other base and sets carry to the rest. The rows
-    // do not depend on how many there are, so one table, grown as needed,
-    // serves every conversion of a thread.
-    template <class Split>
-    void grow(std::uint32_t m, std::size_t rows, Split split)
-    {
-        assert(rows <= (std::size_t{1} << 20) && "the column sums fit 64 bits");
-        if (start_.empty()) {
-            start_ = {0, 1};
-            words_ = {1};
-        }
-        for (std::size_t j = start_.size() - 1; j < rows; ++j) {
-            const std::size_t from = start_[j - 1], to = start_[j];
-            std::uint64_t carry = 0;
-            for (std::size_t i = from; i < to; ++i)
-                words_.push_back(split(std::uint64_t{words_[i]} * m + carry, carry));
-            while (carry != 0)
-                words_.push_back(split(carry, carry));
-            start_.push_back(words_.size());
-        }
-    }
-
-    std::size_t rows() const { return start_.size() - 1; }
-    // The length of row n - 1, the longest of the first n.
-    std::size_t width(std::size_t n) const { return start_[n] - start_[n - 1]; }
-
-    // columns[0, width(n)) = sum over j < n of c[j] row_j, for 0 < n <= rows().
-    void combine(const std::uint32_t* c, std::size_t n, std::uint64_t* columns) const
-    {
-        assert(n > 0 && n <= rows() && "rows for every coefficient");
-        for (std::size_t i = 0; i < width(n); ++i)
-            columns[i] = 0;
-        combine_kernel()(c, n, words_.data(), start_.data(), columns);
-    }
-
-private:
-    std::vector<std::uint32_t> words_;
-    std::vector<std::size_t> start_;
-};
+// The leaves (hex/leaf.cpp): pieces of at most `leaf` digits, which both
+// directions cap at kLongestLeaf, so that a leaf's column sums fit 128 bits.
+inline constexpr std::size_t kLongestLeaf = 8192;
+// x's cells (flag untouched) become the value of the k checked digits at text,
+// 0 < k <= kLongestLeaf, leading zeros allowed.
+void read_leaf(const char* text, std::size_t k, BigInt& x);
+// Writes x < 16^k in exactly k digits at out, 0 < k <= kLongestLeaf.
+void write_leaf(const BigInt& x, std::size_t k, char* out);
 
 // The split length of a piece of k > leaf digits: the largest leaf 2^i
 // below k, with its level i.

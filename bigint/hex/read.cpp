@@ -5,7 +5,6 @@
 #include "hex/hex_text.h"
 #include "digits/text_digits.h"
 #include "tuning.h"
-#include "digits/carry.h"
 #include "digits/put.h"
 #include "digits/tens.h"
 #include "storage/word_cells.h"
@@ -18,49 +17,6 @@
 
 namespace bigint_detail {
 namespace {
-
-// 2^(16 j), j < rows, in base 10^8 words.
-const WordPowers& chunk_powers(std::size_t rows)
-{
-    thread_local WordPowers powers;
-    powers.grow(1u << 16, rows, [](std::uint64_t v, std::uint64_t& carry) {
-        carry = Decimal<8>::divide(v);
-        return static_cast<std::uint32_t>(v - carry * Decimal<8>::base);
-    });
-    return powers;
-}
-
-// A leaf of k checked digits: four digits a 16-bit chunk, the last character the
-// lowest nibble; the chunks times the powers 2^(16 j) in base 10^8 words,
-// carried into cells. The value is below 2^16 times the last power, so it has
-// at most one word more.
-void read_leaf(const char* text, std::size_t k, const WordPowers& powers, BigInt& x)
-{
-    const std::size_t n = (k + 3) / 4;
-    Scratch<std::uint32_t, 256> chunk_space(n);
-    std::uint32_t* chunks = chunk_space.data();
-    for (std::size_t j = 0; j < k / 4; ++j) {
-        const char* d = text + k - 4 * (j + 1);
-        chunks[j] = kHexDigits(d[0]) << 12
-                    | kHexDigits(d[1]) << 8
-                    | kHexDigits(d[2]) << 4
-                    | kHexDigits(d[3]);
-    }
-    if (k % 4 != 0) {  // the top chunk, short
-        std::uint32_t top = 0;
-        for (std::size_t i = 0; i < k % 4; ++i)
-            top = top << 4 | kHexDigits(text[i]);
-        chunks[n - 1] = top;
-    }
-    const std::size_t width = powers.width(n);
-    Scratch<std::uint64_t, 256> columns(width);
-    powers.combine(chunks, n, columns.data());
-    Cells& cells = HexText::cells(x);
-    cells.resize(8 * (width + 1));
-    carry_columns<8>(columns.data(), width, cells.data(), cells.size());
-    while (cells.size() > 1 && cells.back() == 0)
-        cells.pop_back();
-}
 
 // k digits, 16 < k <= 8 kSmallLimbs, the first nonzero: limbs of eight
 // digits, then short divisions by 10^8, each of which gives eight cells
@@ -108,17 +64,17 @@ bool is_zero(const BigInt& x)
 // x's cells become the value of the k digits at text; powers[i] is
 // 16^(leaf 2^i) up to the level that k splits at.
 void read_piece(const char* text, std::size_t k, const std::vector<BigInt>& powers,
-                const WordPowers& chunk_rows, std::size_t leaf, BigInt& x)
+                std::size_t leaf, BigInt& x)
 {
     if (k <= leaf) {
-        read_leaf(text, k, chunk_rows, x);
+        read_leaf(text, k, x);
         return;
     }
     std::size_t level = 0;
     const std::size_t s = split_length(k, leaf, level);
     BigInt low;
-    read_piece(text + (k - s), s, powers, chunk_rows, leaf, low);
-    read_piece(text, k - s, powers, chunk_rows, leaf, x);
+    read_piece(text + (k - s), s, powers, leaf, low);
+    read_piece(text, k - s, powers, leaf, x);
     if (is_zero(x)) {  // leading zeros of an inner piece
         HexText::cells(x).swap(HexText::cells(low));
         return;
@@ -145,10 +101,10 @@ void HexText::read(BigInt& x, const char* text, std::size_t k)
         read_small(text, k, HexText::cells(x));
         return;
     }
-    const std::size_t leaf = hex_read_leaf;
+    const std::size_t leaf = std::min(hex_read_leaf, kLongestLeaf);
     assert(leaf > 0 && "a leaf holds at least one digit");
     const std::vector<BigInt> powers = HexText::powers(16, leaf, k, leaf);
-    read_piece(text, k, powers, chunk_powers((std::min(k, leaf) + 3) / 4), leaf, x);
+    read_piece(text, k, powers, leaf, x);
 }
 
 }  // namespace bigint_detail

@@ -36,40 +36,7 @@ struct Level {
 // Guard digits of the quotient estimate (split_piece).
 constexpr std::size_t kGuard = 2;
 
-// 10^(8 i), i < rows, in 16-bit words.
-const WordPowers& word_powers(std::size_t rows)
-{
-    thread_local WordPowers powers;
-    powers.grow(Decimal<8>::base, rows, [](std::uint64_t v, std::uint64_t& carry) {
-        carry = v >> 16;
-        return static_cast<std::uint32_t>(v & 0xffff);
-    });
-    return powers;
-}
-
-// A leaf: x < 16^k written in exactly k digits at out. The words of eight
-// cells times the powers 10^(8 i) in 16-bit words, carried in base 2^16,
-// four digits a chunk.
 constexpr char kDigits[] = "0123456789ABCDEF";
-
-void write_leaf(const BigInt& x, std::size_t k, char* out, const WordPowers& powers)
-{
-    const Cells& c = HexText::cells(x);
-    const std::size_t n = (c.size() + 7) / 8;
-    Scratch<std::uint32_t, 256> words(n);
-    pack_words<8>(c.data(), c.size(), words.data());
-    const std::size_t width = powers.width(n);
-    Scratch<std::uint64_t, 256> columns(width);
-    powers.combine(words.data(), n, columns.data());
-    std::uint64_t carry = 0;
-    std::size_t i = 0;
-    for (std::size_t j = 0; i < k; ++j) {
-        carry += j < width ? columns.data()[j] : 0;
-        for (int nibble = 0; nibble < 4 && i < k; ++nibble, ++i, carry >>= 4)
-            out[k - 1 - i] = kDigits[carry & 15];
-    }
-    assert(carry == 0 && "the piece fits its digits");
-}
 
 // The hexadecimal digits of the n cells at c, 19 < n <= kSmallCells, by Horner's rule
 // over their words of eight cells in 32-bit limbs (Knuth, TAOCP 4.4, method
@@ -180,10 +147,10 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
 
 // Writes x < 16^k in exactly k digits at out.
 void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Level>& levels,
-                 const WordPowers& word_rows, std::size_t leaf)
+                 std::size_t leaf)
 {
     if (k <= leaf) {
-        write_leaf(x, k, out, word_rows);
+        write_leaf(x, k, out);
         return;
     }
     std::size_t i = 0;
@@ -191,14 +158,14 @@ void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Le
     const Level& level = levels[i];
     if (HexText::cells(x).size() < HexText::cells(level.sixteen_power).size()) {
         std::fill(out, out + (k - s), '0');  // x < 10^(p - 1) < 16^s
-        write_piece(x, s, out + (k - s), levels, word_rows, leaf);
+        write_piece(x, s, out + (k - s), levels, leaf);
         return;
     }
     BigInt q, r;
     split_piece(x, level, q, r);
-    write_piece(q, k - s, out, levels, word_rows, leaf);
+    write_piece(q, k - s, out, levels, leaf);
     Cells().swap(HexText::cells(q));  // its cells are no longer needed below
-    write_piece(r, s, out + (k - s), levels, word_rows, leaf);
+    write_piece(r, s, out + (k - s), levels, leaf);
 }
 
 }  // namespace
@@ -221,7 +188,7 @@ std::string HexText::write(const BigInt& x)
         return write_small(c.data(), c.size());
     // x < 10^D <= 16^k for k >= D log_16(10) = 0.8305 D; 5D / 6 is more.
     const std::size_t k = c.size() - c.size() / 6 + 1;
-    const std::size_t leaf = hex_write_leaf;
+    const std::size_t leaf = std::min(hex_write_leaf, kLongestLeaf);
     assert(leaf > 0 && "a leaf holds at least one digit");
     std::vector<BigInt> sixteen = powers(16, leaf, k, leaf);
     std::vector<Level> levels;
@@ -252,9 +219,7 @@ std::string HexText::write(const BigInt& x)
         }
     }
     std::string text(k, '0');
-    // A leaf piece, below 16^leaf, has at most 1.25 leaf + 1 digits.
-    const std::size_t leaf_digits = std::min(c.size(), leaf + leaf / 4 + 1);
-    write_piece(x, k, text.data(), levels, word_powers((leaf_digits + 7) / 8), leaf);
+    write_piece(x, k, text.data(), levels, leaf);
     const std::size_t first = std::min(text.find_first_not_of('0'), k - 1);
     text.erase(0, first);
     return text;

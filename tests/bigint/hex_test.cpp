@@ -145,7 +145,8 @@ TEST(HexPaths, DivideAndConquerAgreesWithThePerDigitMethods)
 {
     TestEngine engine;
     for (const std::size_t leaf : {std::size_t{1}, std::size_t{3}, std::size_t{8},
-                                   std::size_t{16}, detail::hex_read_leaf}) {
+                                   std::size_t{16}, detail::hex_read_leaf,
+                                   detail::hex_write_leaf}) {
         const std::size_t longest = leaf < 16 ? 300 : 4 * leaf + 40;
         for (const std::size_t n : lengths_around(leaf, longest, engine)) {
             std::string text = random_hex(engine, n);
