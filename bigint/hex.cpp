@@ -29,53 +29,74 @@ std::size_t hex_read_leaf = 2048;
 std::size_t hex_write_leaf = 3072;
 bool hex_reference = false;
 
-std::vector<BigInt> HexText::powers(std::int32_t base, std::size_t e, std::size_t k,
-                                    std::size_t leaf)
+HexText::Powers HexText::powers(std::int32_t base, std::size_t e, std::size_t k,
+                                std::size_t leaf)
 {
-    std::vector<BigInt> p;
+    Powers p;
     if (k <= leaf)
         return p;
     std::size_t top = 0;
     split_length(k, leaf, top);
-    p.resize(top + 1);
+    p.at.resize(top + 1);
+    p.own.reserve(top + 1);  // so that pointers to them stay valid
     // base^e by squaring, then each power the square of the one below. The
     // powers of up to kKeptCells cells stay for the thread's next conversion
-    // with the same leaf (at most 2^16 cells for each of the two bases in
-    // all), so that short texts do not rebuild them every time; longer ones
-    // cost less than the conversion that needs them.
+    // with the same base and e (at most 2^16 cells for each of the three
+    // kept: reading's and writing's powers of sixteen, when their leaves
+    // differ, and writing's of five), so that short texts do not rebuild
+    // them every time; longer ones cost less than the conversion that needs
+    // them. A conversion uses two at most, so the least recently used of
+    // three is never one of them.
     constexpr std::size_t kKeptCells = std::size_t{1} << 15;
+    constexpr std::size_t kMostKept = 8;  // levels kept, for the shortest leaves
     struct Kept {
         std::int32_t base = 0;
         std::size_t e = 0;
+        std::size_t used = 0;
         std::vector<BigInt> powers;
     };
-    thread_local Kept kept[2];
-    Kept& slot = kept[base == 16 ? 0 : 1];
-    if (slot.base != base || slot.e != e) {
-        slot.powers.clear();
-        slot.powers.emplace_back();
+    thread_local Kept kept[3];
+    thread_local std::size_t calls = 0;
+    Kept* slot = &kept[0];
+    for (Kept& candidate : kept) {
+        if (candidate.base == base && candidate.e == e) {
+            slot = &candidate;
+            break;
+        }
+        if (candidate.used < slot->used)
+            slot = &candidate;
+    }
+    slot->used = ++calls;
+    if (slot->base != base || slot->e != e) {
+        slot->powers.clear();
+        slot->powers.reserve(kMostKept);  // the pointers handed out stay valid
+        slot->powers.emplace_back();
         BigInt square;
-        slot.powers[0].assign(1);
+        slot->powers[0].assign(1);
         square.assign(base);
         for (std::size_t bits = e; bits != 0; bits /= 2) {
             if (bits % 2 != 0)
-                slot.powers[0] *= square;
+                slot->powers[0] *= square;
             if (bits > 1)
                 square *= square;
         }
-        slot.base = base;
-        slot.e = e;
+        slot->base = base;
+        slot->e = e;
     }
     for (std::size_t i = 0; i <= top; ++i) {
-        if (i < slot.powers.size()) {
-            p[i] = slot.powers[i];
+        if (i < slot->powers.size()) {
+            p.at[i] = &slot->powers[i];
             continue;
         }
-        p[i] = p[i - 1];
-        p[i] *= p[i];
-        if (i == slot.powers.size() && p[i].digits.size() <= kKeptCells) {
-            slot.powers.emplace_back();
-            slot.powers.back() = p[i];
+        BigInt next;
+        product(next, *p.at[i - 1], *p.at[i - 1]);
+        if (i == slot->powers.size() && next.digits.size() <= kKeptCells
+            && slot->powers.size() < kMostKept) {
+            slot->powers.push_back(std::move(next));
+            p.at[i] = &slot->powers.back();
+        } else {
+            p.own.push_back(std::move(next));
+            p.at[i] = &p.own.back();
         }
     }
     return p;

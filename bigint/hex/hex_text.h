@@ -34,10 +34,20 @@ struct HexText {
     static std::string digits_of(const BigInt& x);
 
     // base^(e 2^i) for i = 0, 1, ..., up to the level that a piece of k
-    // digits splits at with this leaf; none when k <= leaf.
-    static std::vector<BigInt> powers(std::int32_t base, std::size_t e, std::size_t k,
-                                      std::size_t leaf);
+    // digits splits at with this leaf; none when k <= leaf. Those the thread
+    // keeps are not copied: they stay valid until the thread's next call for
+    // a third (base, e) after two others.
+    struct Powers {
+        std::vector<const BigInt*> at;
+        std::vector<BigInt> own;  // the longer ones, made for this call
+        const BigInt& operator[](std::size_t i) const { return *at[i]; }
+        std::size_t size() const { return at.size(); }
+        bool empty() const { return at.empty(); }
+    };
+    static Powers powers(std::int32_t base, std::size_t e, std::size_t k, std::size_t leaf);
 
+    // x = a * b, x distinct from a and b, built in x's own storage.
+    static void product(BigInt& x, const BigInt& a, const BigInt& b) { x.set_product(a, b); }
     static Cells& cells(BigInt& x) { return x.digits; }
     static const Cells& cells(const BigInt& x) { return x.digits; }
 };

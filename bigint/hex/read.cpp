@@ -63,7 +63,7 @@ bool is_zero(const BigInt& x)
 
 // x's cells become the value of the k digits at text; powers[i] is
 // 16^(leaf 2^i) up to the level that k splits at.
-void read_piece(const char* text, std::size_t k, const std::vector<BigInt>& powers,
+void read_piece(const char* text, std::size_t k, const HexText::Powers& powers,
                 std::size_t leaf, BigInt& x)
 {
     if (k <= leaf) {
@@ -103,7 +103,7 @@ void HexText::read(BigInt& x, const char* text, std::size_t k)
     }
     const std::size_t leaf = std::min(hex_read_leaf, kLongestLeaf);
     assert(leaf > 0 && "a leaf holds at least one digit");
-    const std::vector<BigInt> powers = HexText::powers(16, leaf, k, leaf);
+    const HexText::Powers powers = HexText::powers(16, leaf, k, leaf);
     read_piece(text, k, powers, leaf, x);
 }
 

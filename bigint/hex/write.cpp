@@ -28,8 +28,8 @@ namespace {
 // keeps just the digits that its quotient estimate reads.
 struct Level {
     std::size_t s;
-    BigInt sixteen_power;
-    BigInt five_power;
+    const BigInt* sixteen_power;
+    const BigInt* five_power;
     std::size_t five_shift;
 };
 
@@ -113,7 +113,7 @@ void low_difference(const BigInt& x, const BigInt& y, std::size_t n, BigInt& r)
 void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
 {
     constexpr std::size_t g = kGuard;
-    const BigInt& power = level.sixteen_power;
+    const BigInt& power = *level.sixteen_power;
     const std::size_t d = HexText::cells(x).size();
     const std::size_t p = HexText::cells(power).size();
     const std::size_t f = 4 * level.s + 1 - p;
@@ -124,7 +124,7 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
     assert(b >= level.five_shift && "F holds the digits the estimate reads");
     take_top(x, a, q);
     BigInt five;
-    take_top(level.five_power, b - level.five_shift, five);
+    take_top(*level.five_power, b - level.five_shift, five);
     q *= five;
     const std::size_t t = 4 * level.s - a - b;
     Cells& qc = HexText::cells(q);
@@ -133,8 +133,7 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
     else
         qc.erase(qc.begin(), qc.begin() + static_cast<std::ptrdiff_t>(t));
     BigInt qp;
-    qp = q;
-    qp *= power;
+    HexText::product(qp, q, power);
     low_difference(x, qp, std::min(d, p + 1), r);
     if (!power.greater_magnitude(r, false)) {
         r.subtract_magnitude(power);
@@ -156,7 +155,7 @@ void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Le
     std::size_t i = 0;
     const std::size_t s = split_length(k, leaf, i);
     const Level& level = levels[i];
-    if (HexText::cells(x).size() < HexText::cells(level.sixteen_power).size()) {
+    if (HexText::cells(x).size() < HexText::cells(*level.sixteen_power).size()) {
         std::fill(out, out + (k - s), '0');  // x < 10^(p - 1) < 16^s
         write_piece(x, s, out + (k - s), levels, leaf);
         return;
@@ -190,31 +189,35 @@ std::string HexText::write(const BigInt& x)
     const std::size_t k = c.size() - c.size() / 6 + 1;
     const std::size_t leaf = std::min(hex_write_leaf, kLongestLeaf);
     assert(leaf > 0 && "a leaf holds at least one digit");
-    std::vector<BigInt> sixteen = powers(16, leaf, k, leaf);
+    const Powers sixteen = powers(16, leaf, k, leaf);
+    Powers five;
+    BigInt top_five;
     std::vector<Level> levels;
     if (!sixteen.empty()) {
         // The levels below the top with F whole: each F is the square of the
         // one below, and its pieces read up to p + 1 + g of its digits.
         const std::size_t top = sixteen.size() - 1;
-        std::vector<BigInt> five = powers(5, 4 * leaf, leaf << top, leaf);
+        five = powers(5, 4 * leaf, top == 0 ? leaf + 1 : leaf << top, leaf);
         for (std::size_t i = 0; i < top; ++i)
-            levels.push_back(Level{leaf << i, std::move(sixteen[i]), std::move(five[i]), 0});
-        levels.push_back(Level{leaf << top, std::move(sixteen[top]), BigInt(), 0});
+            levels.push_back(Level{leaf << i, &sixteen[i], &five[i], 0});
+        levels.push_back(Level{leaf << top, &sixteen[top], &top_five, 0});
         // The top splits x alone, when it has p digits at least, and its
         // estimate reads Q + g digits of F, Q = D + 1 - p. With T = Q + g + 2
         // top digits A of the F below (A >= 10^(T - 1)), (A 10^c)^2 <= F and
         // F - (A 10^c)^2 < (2A + 1) 10^(2c) <= 2 F 10^-(T - 1), which adds
         // less than q 2 10^-(T - 1) < 2 10^-(g + 1) to the estimate's error.
+        // With one level, F is the level-0 power itself.
         Level& last = levels.back();
-        const std::size_t p = last.sixteen_power.digits.size();
+        const std::size_t p = sixteen[top].digits.size();
         if (top == 0) {
-            last.five_power = std::move(powers(5, 4 * leaf, leaf + 1, leaf)[0]);
+            last.five_power = &five[0];
         } else if (c.size() >= p) {
-            const BigInt& below = levels[top - 1].five_power;
+            const BigInt& below = five[top - 1];
             const std::size_t keep = c.size() + 1 - p + kGuard + 2;
             const std::size_t cut = below.digits.size() > keep ? below.digits.size() - keep : 0;
-            take_top(below, cut, last.five_power);
-            last.five_power *= last.five_power;
+            BigInt part;
+            take_top(below, cut, part);
+            product(top_five, part, part);
             last.five_shift = 2 * cut;
         }
     }
