@@ -486,14 +486,13 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         const std::size_t wrap = std::size_t{1} << w.log;
         const std::size_t ta = wa - w.sa, tb = wb - w.sb;  // the top words
         const std::size_t high_count = ta + tb - 1, high_room = 2 * high_count + 1;
-        std::vector<std::uint32_t> top(ta + tb);
-        pack_words<K>(a + w.sa * K, n - w.sa * K, top.data());
-        pack_words<K>(b + w.sb * K, m - w.sb * K, top.data() + ta);
         const bool apart = threaded(w.log);
         // Spent: the residues in the spare cells and the top columns above
         // them. The top columns are formed first at the accumulator's top
         // (the transforms' room below them), while a's cells still hold a,
-        // and moved once a's words have been packed over those cells.
+        // and moved once a's words have been packed over those cells. On one
+        // thread the top words lie in the accumulator too, below the top
+        // columns, until their columns are formed.
         const bool spent = !apart && spare != nullptr && 2 * wrap + high_room <= spare_room
                            && 2 * wrap + high_room <= n + m;
         const Residues residues(w.log, spent ? spare : nullptr);
@@ -501,8 +500,13 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         std::vector<std::uint64_t> own_high(spent ? 0 : high_count);
         const std::size_t room = spent ? n + m - high_room : n + m;
         std::uint64_t* high = spent ? aligned_columns(scratch + room) : own_high.data();
+        assert(ta + tb <= room && "the top words fit below the top columns");
+        std::vector<std::uint32_t> own_top(apart ? ta + tb : 0);
+        std::uint32_t* const top = apart ? own_top.data() : scratch + (room - ta - tb);
+        pack_words<K>(a + w.sa * K, n - w.sa * K, top);
+        pack_words<K>(b + w.sb * K, m - w.sb * K, top + ta);
         auto top_columns = [&](std::uint32_t* at, std::size_t entries) {
-            word_columns(top.data(), ta, top.data() + ta, tb, square, high, at, entries);
+            word_columns(top, ta, top + ta, tb, square, high, at, entries);
         };
         if (apart) {
             // The top columns beside the cyclic convolution, each in buffers
@@ -514,12 +518,11 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
                     convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, n + m);
             });
         } else {
-            top_columns(scratch, room);
+            top_columns(scratch, room - ta - tb);
             if (spent)
                 prepare_tables(w.log);
             convolve_both<K>(a, n, wa, b, m, wb, square, w.log, res, scratch, room);
         }
-        std::vector<std::uint32_t>().swap(top);
         if (spent) {
             std::uint64_t* const moved = aligned_columns(res[0] + wrap);
             std::copy(high, high + high_count, moved);
