@@ -11,10 +11,11 @@
 // product's digits, which the closing normalize finds settled. Zero cells at
 // the bottom of either operand contribute nothing and are left out.
 //
-// Operands of at most 104 cells each (with machine_words on, tuning.h) take
-// none of these: they are read once into machine words of eight digits, at
-// most 13 each, multiplied there with 64-bit column sums, and the product's
-// digits written once into the receiver's own storage, with no accumulator.
+// Operands of at most small_product_cells cells each (with machine_words on,
+// tuning.h) take none of these: they are read once into machine words, 16
+// digits each where the compiler has 128-bit products (eight on 32-bit
+// builds), multiplied column by column, and the product's digits written once
+// into the receiver's own storage, with no accumulator (words/small.h).
 #include "bigint.h"
 #include "digits/pack.h"
 #include "digits/put.h"
@@ -23,6 +24,7 @@
 #include "products.h"
 #include "transform/ntt.h"
 #include "transform/packed.h"
+#include "words/small.h"
 #include "words/words.h"
 
 #include <algorithm>
@@ -53,6 +55,12 @@ namespace bigint_detail {
 // 4000 and 8000 digits, products): AVX-512 without it 3.40, 31.7, 120, from
 // 128 words 3.38, 26.5, 82; AVX2 without 3.92, 36.0, 141, from 128 3.48, 27.2,
 // 84; portable without 7.50, 102, 389, from 48 words 7.63, 57.4, 170.
+// Products through machine words against the paths below them (x = a * b,
+// a and b of n digits, AVX2, AMD EPYC (Zen 3), ns, best of ten): n = 100 289
+// against 461, 250 767 against 945, 320 1094 against 1233, 360 1342 against
+// 1334, 400 1494 against 1432, 1000 3940 against 2410: the words schoolbook's
+// vector kernels overtake the scalar 128-bit column sums from about 350 digits.
+std::size_t small_product_cells = 320;
 std::size_t words_threshold = 10;
 std::size_t short_multiplier_threshold = 32;
 #if defined(__i386__) || defined(_M_IX86)
@@ -122,63 +130,13 @@ void product_cells(const std::int32_t* a, std::size_t n, const std::int32_t* b, 
 
 namespace {
 
-// The schoolbook on words of eight digits for operands of at most
-// kSmallWords words: a column takes at most kSmallWords products below
-// 10^16 and a carry below 1.3 10^9, far inside 64 bits. Measured against the
-// words schoolbook (x = a * b, AVX2 kernels, AMD EPYC): 50 digits 304 ns
-// against 445, 100 digits 503 against 547; from 13 words on the words
-// schoolbook's vector kernels gain.
-constexpr std::size_t kSmallWords = 13;
-constexpr std::size_t kSmallCells = 8 * kSmallWords;
-
-// Writes the product of the words x[0, wa) and y[0, wb) (wa, wb <=
-// kSmallWords) as 8 (wa + wb) cells from out, zeros on top included: column
-// by column, each column's sum and the carry into it reduced at once.
-void small_product(const std::uint32_t* x, std::size_t wa, const std::uint32_t* y,
-                   std::size_t wb, std::int32_t* out)
-{
-    using Base = bigint_detail::Decimal<8>;
-    std::uint64_t carry = 0;
-    for (std::size_t k = 0; k < wa + wb; ++k) {
-        std::uint64_t t = carry;
-        const std::size_t from = k >= wa ? k - wa + 1 : 0, to = k < wb ? k + 1 : wb;
-        for (std::size_t i = from; i < to; ++i)
-            t += std::uint64_t{x[k - i]} * y[i];
-        carry = Base::divide(t);
-        bigint_detail::put_eight_digits(out + 8 * k, static_cast<std::uint32_t>(t - carry * Base::base));
-    }
-    assert(carry == 0 && "the product has at most n + m digits");
-}
-
-// out becomes a b when both have at most kSmallCells cells (and the
-// machine-word paths are on); false, with nothing changed, otherwise. Once in
-// words the operands' cells are free to be overwritten, so out may be either
-// of them: the product goes straight into out's storage where it fits.
+// Products through machine words (words/small.h) while machine_words is
+// on and both operands have at most small_product_cells cells.
 bool small_product_into(bigint_detail::Cells& out, const bigint_detail::Cells& a,
                         const bigint_detail::Cells& b)
 {
-    const std::size_t n = a.size(), m = b.size();
-    if (!bigint_detail::machine_words || n > kSmallCells || m > kSmallCells)
-        return false;
-    const std::size_t wa = (n + 7) / 8, wb = (m + 7) / 8, written = 8 * (wa + wb);
-    std::uint32_t x[kSmallWords], y[kSmallWords];
-    bigint_detail::pack_words<8>(a.data(), n, x);
-    bigint_detail::pack_words<8>(b.data(), m, y);
-    std::int32_t spare[2 * kSmallCells];
-    std::int32_t* cells = spare;
-    if (written <= out.capacity()) {
-        out.resize(written);
-        cells = out.data();
-    }
-    small_product(x, wa, y, wb, cells);
-    std::size_t top = n + m;
-    while (top > 1 && cells[top - 1] == 0)
-        --top;
-    if (cells == spare)
-        out.assign(spare, spare + top);
-    else
-        out.resize(top);
-    return true;
+    return bigint_detail::machine_words
+           && bigint_detail::words::small_product_into(out, a, b, bigint_detail::small_product_cells);
 }
 
 std::size_t low_zero_cells(const bigint_detail::Cells& d)

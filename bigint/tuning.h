@@ -19,6 +19,10 @@ namespace bigint_detail {
 // Below words_threshold, a multiplier of at most nine cells times an
 // operand of at least short_multiplier_threshold takes one pass in words
 // (words/words.h).
+// With machine_words on, products of operands of at most small_product_cells
+// cells each go through machine words and are written once (words/small.h),
+// before any of the paths above.
+extern std::size_t small_product_cells;
 extern std::size_t words_threshold;
 extern std::size_t short_multiplier_threshold;
 extern std::size_t packed_transform_threshold[3];
@@ -68,9 +72,9 @@ extern bool hex_reference;
 // normalize settles them, with the same results.
 extern bool fused_carries;
 // Whether addition and subtraction of operands of at most 19 cells go through
-// one machine word each (add.cpp), and products of operands of at most 104
-// cells through words of eight digits (multiply.cpp); off, through the cells,
-// with the same results.
+// one machine word each (add.cpp), and products of operands of at most
+// small_product_cells cells through machine words (words/small.h); off,
+// through the cells, with the same results.
 extern bool machine_words;
 
 }  // namespace bigint_detail

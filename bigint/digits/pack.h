@@ -50,6 +50,16 @@ inline void pack_words(const std::int32_t* cells, std::size_t n, std::uint32_t* 
                 _mm_madd_epi16(_mm_packs_epi32(pairs[2], pairs[3]), hundreds));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(words + j), _mm_madd_epi16(quads, myriads));
         }
+        // The words left one at a time, the same joins on one word's lanes
+        // (the upper lanes of each join repeat the lower ones).
+        for (; j < whole; ++j) {
+            const auto* p = reinterpret_cast<const __m128i*>(cells + 8 * j);
+            const __m128i pairs = _mm_madd_epi16(
+                _mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)), tens);
+            const __m128i quads = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), hundreds);
+            words[j] = static_cast<std::uint32_t>(
+                _mm_cvtsi128_si32(_mm_madd_epi16(_mm_packs_epi32(quads, quads), myriads)));
+        }
     }
 #endif
     for (; j < whole; ++j)
@@ -61,6 +71,39 @@ inline void pack_words(const std::int32_t* cells, std::size_t n, std::uint32_t* 
         words[whole] = w;
     }
 }
+
+#if defined(BIGINT_X86_64)
+// sum d[i] 10^i over the n <= 19 cells from d, where d has room for 24 cells
+// (those from n on may hold anything): the three words of eight cells of
+// pack_words' joins side by side, the cells from n on masked to zero first.
+inline std::uint64_t masked_word_of(const std::int32_t* d, std::size_t n)
+{
+    // lanes [8 - c, 16 - c) of kKeep: c ones, then zeros.
+    alignas(16) static constexpr std::int32_t kKeep[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                           0,  0,  0,  0,  0,  0,  0,  0};
+    const auto* p = reinterpret_cast<const __m128i*>(d);
+    __m128i digits[3];  // of word t: eight 16-bit lanes
+    for (std::size_t t = 0; t < 3; ++t) {
+        const std::size_t c = n > 8 * t ? (n - 8 * t < 8 ? n - 8 * t : 8) : 0;
+        const auto* keep = reinterpret_cast<const __m128i*>(kKeep + 8 - c);
+        digits[t] = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(p + 2 * t), _mm_loadu_si128(keep)),
+                                    _mm_and_si128(_mm_loadu_si128(p + 2 * t + 1),
+                                                  _mm_loadu_si128(keep + 1)));
+    }
+    const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
+    const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);
+    const __m128i myriads = _mm_set1_epi32(10000 << 16 | 1);
+    const __m128i pairs2 = _mm_madd_epi16(digits[2], tens);
+    const __m128i quads = _mm_packs_epi32(  // two values below 10^4 a word: words 0, 1, 2, 2
+        _mm_madd_epi16(_mm_packs_epi32(_mm_madd_epi16(digits[0], tens), _mm_madd_epi16(digits[1], tens)),
+                       hundreds),
+        _mm_madd_epi16(_mm_packs_epi32(pairs2, pairs2), hundreds));
+    const __m128i words = _mm_madd_epi16(quads, myriads);
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(words));
+    const auto top = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(words, words)));
+    return (low & 0xFFFFFFFFu) + (low >> 32) * 100000000u + std::uint64_t{top} * 10000000000000000u;
+}
+#endif
 
 }  // namespace bigint_detail
 

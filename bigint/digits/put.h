@@ -88,45 +88,54 @@ inline void put_word(std::int32_t* d, std::uint32_t w)
 #endif
 }
 
+#if defined(BIGINT_X86_64)
+// Writes the four words w < 10^K in the 32-bit lanes of `words` as eight
+// cells each from d + K i, lane i, in order, so that the cells above a
+// word's K are overwritten by the next word's: put_eight_digits' steps shared
+// by the four lanes.
+template <int K>
+inline void put_four_words(std::int32_t* d, __m128i words)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // hi = floor(w / 10^4) = floor(w M / 2^45) for M = ceil(2^45 / 10^4)
+    // and w < 2^32, in the even lanes and then the odd ones.
+    const __m128i magic = _mm_set1_epi32(static_cast<int>(3518437209u));
+    const __m128i hi_even = _mm_srli_epi64(_mm_mul_epu32(words, magic), 45);
+    const __m128i hi_odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(words, 32), magic), 45);
+    const __m128i hi = _mm_or_si128(hi_even, _mm_slli_epi64(hi_odd, 32));
+    const __m128i ten_thousands =
+        _mm_or_si128(_mm_mul_epu32(hi_even, _mm_set1_epi32(10000)),
+                     _mm_slli_epi64(_mm_mul_epu32(hi_odd, _mm_set1_epi32(10000)), 32));
+    const __m128i x = _mm_or_si128(_mm_sub_epi32(words, ten_thousands), _mm_slli_epi32(hi, 16));
+    const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
+    const __m128i rest = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+    // Words 0, 1 and words 2, 3: their pairs, then units and tens.
+    const __m128i pairs[2] = {_mm_unpacklo_epi16(rest, hundreds), _mm_unpackhi_epi16(rest, hundreds)};
+    for (int h = 0; h < 2; ++h) {
+        const __m128i tens = _mm_mulhi_epu16(pairs[h], _mm_set1_epi16(6554));
+        const __m128i units = _mm_sub_epi16(pairs[h], _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+        const __m128i first = _mm_unpacklo_epi16(units, tens);  // word 2h
+        const __m128i second = _mm_unpackhi_epi16(units, tens);  // word 2h + 1
+        std::int32_t* out = d + 2 * K * h;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(first, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(first, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + K), _mm_unpacklo_epi16(second, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + K + 4), _mm_unpackhi_epi16(second, zero));
+    }
+}
+#endif
+
 // Writes each of count words w[i] < 10^K as eight cells from d + K i, in
 // order, so that the cells above a word's K are overwritten by the next
 // word's; room for eight cells from the last word's start is the caller's.
-// With SSE2, four words share every step of put_eight_digits.
+// With SSE2, four words a step (put_four_words).
 template <int K>
 inline void put_words(std::int32_t* d, const std::uint32_t* w, std::size_t count)
 {
     std::size_t i = 0;
 #if defined(BIGINT_X86_64)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= count; i += 4) {
-        // hi = floor(w / 10^4) = floor(w M / 2^45) for M = ceil(2^45 / 10^4)
-        // and w < 2^32, in the even lanes and then the odd ones.
-        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
-        const __m128i magic = _mm_set1_epi32(static_cast<int>(3518437209u));
-        const __m128i hi_even = _mm_srli_epi64(_mm_mul_epu32(words, magic), 45);
-        const __m128i hi_odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(words, 32), magic), 45);
-        const __m128i hi = _mm_or_si128(hi_even, _mm_slli_epi64(hi_odd, 32));
-        const __m128i ten_thousands = _mm_or_si128(
-            _mm_mul_epu32(hi_even, _mm_set1_epi32(10000)),
-            _mm_slli_epi64(_mm_mul_epu32(hi_odd, _mm_set1_epi32(10000)), 32));
-        const __m128i x = _mm_or_si128(_mm_sub_epi32(words, ten_thousands), _mm_slli_epi32(hi, 16));
-        const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
-        const __m128i rest = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
-        // Words 0, 1 and words 2, 3: their pairs, then units and tens.
-        const __m128i pairs[2] = {_mm_unpacklo_epi16(rest, hundreds),
-                                  _mm_unpackhi_epi16(rest, hundreds)};
-        for (int h = 0; h < 2; ++h) {
-            const __m128i tens = _mm_mulhi_epu16(pairs[h], _mm_set1_epi16(6554));
-            const __m128i units = _mm_sub_epi16(pairs[h], _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
-            const __m128i first = _mm_unpacklo_epi16(units, tens);  // word 2h
-            const __m128i second = _mm_unpackhi_epi16(units, tens);  // word 2h + 1
-            std::int32_t* out = d + K * (i + 2 * static_cast<std::size_t>(h));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(first, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(first, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + K), _mm_unpacklo_epi16(second, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + K + 4), _mm_unpackhi_epi16(second, zero));
-        }
-    }
+    for (; i + 4 <= count; i += 4)
+        put_four_words<K>(d + K * i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i)));
     for (; i < count; ++i)
         put_word<K>(d + K * i, w[i]);
 #else

@@ -66,6 +66,45 @@ struct Decimal {
     }
 };
 
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide128;
+
+// floor(p / 10^K) and p mod 10^K for a 128-bit p < 2^(s + 63), where
+// s = floor(log2 10^K) - 1 and R = floor(2^(s + 64) / 10^K) < 2^63: with
+// P = floor(p / 2^s), c = floor(P R / 2^64) falls short of p / 10^K by less
+// than R / 2^64 < 1/2 (P's lost bits) plus p / 2^(s + 64) < 1/2 (R's), so
+// one correction settles it; p - c 10^K < 2 10^K is exact in 64 bits
+// (K <= 18).
+template <int K>
+struct WideDecimal {
+    static constexpr std::uint64_t base = [] {
+        std::uint64_t p = 1;
+        for (int i = 0; i < K; ++i)
+            p *= 10;
+        return p;
+    }();
+    static constexpr int shift = [] {
+        int l = 0;
+        while ((std::uint64_t{1} << (l + 1)) <= base)
+            ++l;
+        return l - 1;
+    }();
+    static constexpr std::uint64_t reciprocal =
+        static_cast<std::uint64_t>((Wide128{1} << (shift + 64)) / base);
+    static_assert(K >= 2 && K <= 18 && reciprocal < (std::uint64_t{1} << 63));
+
+    static std::uint64_t divide(Wide128 p, std::uint64_t& rest)
+    {
+        const auto c = static_cast<std::uint64_t>(
+            (static_cast<Wide128>(static_cast<std::uint64_t>(p >> shift)) * reciprocal) >> 64);
+        std::uint64_t r = static_cast<std::uint64_t>(p) - c * base;
+        const std::uint64_t over = r >= base ? 1 : 0;
+        rest = r - over * base;
+        return c + over;
+    }
+};
+#endif
+
 }  // namespace bigint_detail
 
 #endif  // BIGINT_DIGITS_TENS_H

@@ -7,6 +7,7 @@
 #include "kernel_sets.h"
 #include "transform/packed.h"
 #include "tuning.h"
+#include "words/small.h"
 
 #include <gmp.h>
 #include <gtest/gtest.h>
@@ -407,6 +408,21 @@ TEST_F(Differential, LinearOperationsOnEveryKernelSet)
 
 namespace {
 
+// An operand of n digits or a zero, of either sign: a sixth each zero, all
+// nines and a power of ten, the rest random digits.
+std::string edge_operand(RandomOperands& rnd, std::size_t n)
+{
+    const std::size_t kind = rnd.length(0, 5);
+    const std::string sign = rnd.length(0, 1) == 1 ? "-" : "";
+    if (kind == 0)
+        return sign + "0";
+    if (kind == 1)
+        return sign + std::string(n, '9');
+    if (kind == 2)
+        return sign + "1" + std::string(n - 1, '0');
+    return sign + rnd.digits(n);
+}
+
 // Every result of the signed and magnitude operations, the value operators
 // and the comparisons on a and b, as decimal text ("-" for a set flag, so the
 // negative zero shows) or as the bool answered; the receiver as its own
@@ -460,17 +476,7 @@ TEST_F(Differential, ShortOperandsAgainstTheCellPaths)
     RandomOperands rnd(7);
     const std::size_t lengths[] = {1,  2,  7,  8,  9,  16, 17,  18,  19, 20,
                                    24, 25, 47, 48, 49, 56, 103, 104, 105};
-    auto text = [&](std::size_t n) {
-        const std::size_t kind = rnd.length(0, 5);
-        const std::string sign = rnd.length(0, 1) == 1 ? "-" : "";
-        if (kind == 0)
-            return sign + "0";
-        if (kind == 1)
-            return sign + std::string(n, '9');
-        if (kind == 2)
-            return sign + "1" + std::string(n - 1, '0');
-        return sign + rnd.digits(n);
-    };
+    auto text = [&](std::size_t n) { return edge_operand(rnd, n); };
     for (std::size_t n : lengths)
         for (std::size_t m : lengths)
             for (int k = 0; k < 3; ++k) {
@@ -500,4 +506,59 @@ TEST_F(Differential, ShortOperandsAgainstTheCellPaths)
                                          : "false")
                     << "a < b";
             }
+}
+
+namespace {
+
+// The value of a * b, a *= b, a *= a and x = x * x, each with its flag ("-"
+// shows the negative zero of the in-place product).
+std::vector<std::string> products_of(const BigInt& a, const BigInt& b)
+{
+    BigInt in_place = a, square = a, aliased = a;
+    in_place *= b;
+    square *= square;
+    aliased = aliased * aliased;
+    return {decimal(a * b), decimal(in_place), decimal(square), decimal(aliased)};
+}
+
+}  // namespace
+
+// Products through machine words (words/small.h) against the cell paths
+// (machine_words off) and GMP, at lengths on both sides of each of their
+// bounds: one 128-bit product (19-cell operands, 34-cell products), words of
+// 16 digits (16 and 32 cells), the inline cells (48), small_product_cells at
+// its default and raised to the build's most; all signs, both zeros, all
+// nines and powers of ten.
+TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(13);
+    auto text = [&](std::size_t n) { return edge_operand(rnd, n); };
+    auto check = [&](const std::vector<std::size_t>& lengths) {
+        for (std::size_t n : lengths)
+            for (std::size_t m : lengths) {
+                const std::string at = text(n), bt = text(m);
+                SCOPED_TRACE(at.substr(0, 40) + " , " + bt.substr(0, 40) + " (" + std::to_string(n)
+                             + " x " + std::to_string(m) + " digits)");
+                const BigInt a = from_decimal(at), b = from_decimal(bt);
+                const std::vector<std::string> words = products_of(a, b);
+                std::vector<std::string> cells;
+                {
+                    Forced off(bigint_detail::machine_words, false);
+                    cells = products_of(a, b);
+                }
+                ASSERT_EQ(words, cells);
+                const Mpz ma(at), mb(bt);
+                Mpz want;
+                mpz_mul(want.get(), ma.get(), mb.get());
+                EXPECT_EQ(magnitude_of(words[0]), want.magnitude(10)) << "a * b";
+                mpz_mul(want.get(), ma.get(), ma.get());
+                EXPECT_EQ(magnitude_of(words[2]), want.magnitude(10)) << "a * a";
+            }
+    };
+    const std::size_t t = bigint_detail::small_product_cells;
+    check({1, 2, 8, 15, 16, 17, 18, 19, 20, 24, 31, 32, 33, 47, 48, 49, t - 1, t, t + 1});
+    const std::size_t most = bigint_detail::words::kSmallProductCells;
+    Forced raised(bigint_detail::small_product_cells, most);
+    check({1, 17, most - 1, most, most + 1});
 }

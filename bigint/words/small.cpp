@@ -1,0 +1,162 @@
+// Short products by product scanning (words/small.h): the operands become
+// words of kSmallWordDigits digits, column k of the product takes the sum of
+// x[k - i] y[i] and the carry out of column k - 1, and leaves one word of the
+// product and the next carry. Every column's word is split into words of
+// eight digits and all of them written as cells in one pass (digits/put.h),
+// eight cells a word, the cells above the product's n + m trimmed after.
+#include "words/small.h"
+
+#include "digits/machine_word.h"
+#include "digits/pack.h"
+#include "digits/put.h"
+#include "digits/tens.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+
+namespace bigint_detail::words {
+
+namespace {
+
+constexpr std::size_t kMaxWords = kSmallProductCells / kSmallWordDigits;
+constexpr std::uint64_t kEight = Decimal<8>::base;
+
+// The words of kSmallWordDigits cells each of cells[0, n), the last one from
+// the cells left; returns their count.
+std::size_t pack_small_words(const std::int32_t* cells, std::size_t n, std::uint64_t* words)
+{
+    std::uint32_t eights[2 * kMaxWords + 1];
+    const std::size_t count = (n + 7) / 8;
+    pack_words<8>(cells, n, eights);
+    if constexpr (kSmallWordDigits == 8) {
+        std::copy(eights, eights + count, words);
+        return count;
+    }
+    eights[count] = 0;
+    for (std::size_t j = 0; 2 * j < count; ++j)
+        words[j] = eights[2 * j] + std::uint64_t{eights[2 * j + 1]} * kEight;
+    return (count + 1) / 2;
+}
+
+// The product of x[0, wa) and y[0, wb) as 2 (wa + wb) words of eight digits
+// (kSmallWordDigits = 16) or wa + wb (8), least significant first.
+void column_product(const std::uint64_t* x, std::size_t wa, const std::uint64_t* y,
+                    std::size_t wb, std::uint32_t* eights)
+{
+    assert(wa > 0 && wb > 0 && std::min(wa, wb) <= 400 && "column sums below 2^115");
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k + 1 < wa + wb; ++k) {
+        const std::size_t from = k >= wa ? k - wa + 1 : 0, to = k < wb ? k + 1 : wb;
+#if defined(__SIZEOF_INT128__)
+        // Words below 10^16: a column takes at most 400 products below 10^32
+        // and a carry below 2^64, under the 2^115 that WideDecimal<16> takes.
+        // Two sums side by side, so that the additions of one product need
+        // not wait for those of the one before.
+        Wide128 t = carry, u = 0;
+        std::size_t i = from;
+        for (; i + 2 <= to; i += 2) {
+            t += static_cast<Wide128>(x[k - i]) * y[i];
+            u += static_cast<Wide128>(x[k - i - 1]) * y[i + 1];
+        }
+        if (i < to)
+            t += static_cast<Wide128>(x[k - i]) * y[i];
+        t += u;
+        std::uint64_t word;
+        carry = WideDecimal<16>::divide(t, word);
+        const std::uint64_t high = Decimal<8>::divide(word);
+        eights[2 * k] = static_cast<std::uint32_t>(word - high * kEight);
+        eights[2 * k + 1] = static_cast<std::uint32_t>(high);
+#else
+        // Words below 10^8: at most 13 products below 10^16 and a carry below
+        // 1.3 10^9, far inside 64 bits.
+        std::uint64_t t = carry;
+        for (std::size_t i = from; i < to; ++i)
+            t += std::uint64_t{static_cast<std::uint32_t>(x[k - i])} * static_cast<std::uint32_t>(y[i]);
+        carry = Decimal<8>::divide(t);
+        eights[k] = static_cast<std::uint32_t>(t - carry * kEight);
+#endif
+    }
+    // The top column is the carry alone, below one word: the product has at
+    // most n + m digits.
+    if constexpr (kSmallWordDigits == 16) {
+        const std::uint64_t high = Decimal<8>::divide(carry);
+        eights[2 * (wa + wb) - 2] = static_cast<std::uint32_t>(carry - high * kEight);
+        eights[2 * (wa + wb) - 1] = static_cast<std::uint32_t>(high);
+    } else {
+        eights[wa + wb - 1] = static_cast<std::uint32_t>(carry);
+    }
+}
+
+#if defined(__SIZEOF_INT128__)
+// Operands of at most kWordCells cells with a product of at most 34 digits,
+// below 10^34 < 2^115: one 128-bit product of two words, split by 10^16 into
+// a word below 10^18 and one below 10^16, and those into five words of eight
+// digits (the top one below 100), written as at most 40 cells from d (d has
+// room for Cells::kInlineCells).
+void word_product(std::int32_t* d, std::uint64_t x, std::uint64_t y, std::size_t cells)
+{
+    std::uint64_t low;
+    const std::uint64_t high = WideDecimal<16>::divide(static_cast<Wide128>(x) * y, low);
+    const std::uint64_t low_top = Decimal<8>::divide(low), high_top = high / (kEight * kEight);
+    const std::uint64_t high_mid = high - high_top * kEight * kEight, mid_top = Decimal<8>::divide(high_mid);
+    const auto w0 = static_cast<std::uint32_t>(low - low_top * kEight);
+    const auto w2 = static_cast<std::uint32_t>(high_mid - mid_top * kEight);
+#if defined(BIGINT_X86_64)
+    put_four_words<8>(d, _mm_set_epi32(static_cast<int>(mid_top), static_cast<int>(w2),
+                                       static_cast<int>(low_top), static_cast<int>(w0)));
+#else
+    const std::uint32_t words[4] = {w0, static_cast<std::uint32_t>(low_top), w2,
+                                    static_cast<std::uint32_t>(mid_top)};
+    put_words<8>(d, words, 4);
+#endif
+    if (cells > 32)
+        put_eight_digits(d + 32, static_cast<std::uint32_t>(high_top));
+}
+#endif
+
+}  // namespace
+
+bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit)
+{
+    const std::size_t n = a.size(), m = b.size();
+    limit = std::min(limit, kSmallProductCells);
+    if (n > limit || m > limit)
+        return false;
+#if defined(__SIZEOF_INT128__)
+    if (n <= kWordCells && m <= kWordCells && n + m <= 34) {
+        static_assert(Cells::kInlineCells >= 40, "word_product writes 40 cells");
+        std::int32_t* const cells = out.data();
+#if defined(BIGINT_X86_64)
+        static_assert(Cells::kInlineCells >= 24, "masked_word_of reads 24 cells");
+        word_product(cells, masked_word_of(a.data(), n), masked_word_of(b.data(), m), n + m);
+#else
+        word_product(cells, word_of_cells(a.data(), n), word_of_cells(b.data(), m), n + m);
+#endif
+        std::size_t top = n + m;
+        while (top > 1 && cells[top - 1] == 0)
+            --top;
+        out.resize(top);
+        return true;
+    }
+#endif
+    std::uint64_t x[kMaxWords], y[kMaxWords];
+    const std::size_t wa = pack_small_words(a.data(), n, x);
+    const std::size_t wb = pack_small_words(b.data(), m, y);
+    std::uint32_t eights[4 * kMaxWords];
+    column_product(x, wa, y, wb, eights);
+    // The words that hold the product's n + m cells, eight cells each.
+    const std::size_t count = (n + m + 7) / 8;
+    if (8 * count > out.capacity())
+        out.clear();  // a and b are read: no cell to keep
+    out.resize(8 * count);
+    std::int32_t* const cells = out.data();
+    put_words<8>(cells, eights, count);
+    std::size_t top = n + m;
+    while (top > 1 && cells[top - 1] == 0)
+        --top;
+    out.resize(top);
+    return true;
+}
+
+}  // namespace bigint_detail::words
