@@ -73,35 +73,67 @@ inline void pack_words(const std::int32_t* cells, std::size_t n, std::uint32_t* 
 }
 
 #if defined(BIGINT_X86_64)
-// sum d[i] 10^i over the n <= 19 cells from d, where d has room for 24 cells
-// (those from n on may hold anything): the three words of eight cells of
-// pack_words' joins side by side, the cells from n on masked to zero first.
+// The two words of eight cells of d[0, 16), in the low and high halves,
+// `keep` masking the cells first (lane i of keep[0, 4) for cell i): the joins
+// of pack_words on both words at once.
+inline std::uint64_t two_words_of(const std::int32_t* d, const __m128i* keep)
+{
+    const auto* p = reinterpret_cast<const __m128i*>(d);
+    const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
+    __m128i pairs[2];  // of word t: four values below 100
+    for (int t = 0; t < 2; ++t)
+        pairs[t] = _mm_madd_epi16(
+            _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(p + 2 * t), _mm_loadu_si128(keep + 2 * t)),
+                            _mm_and_si128(_mm_loadu_si128(p + 2 * t + 1),
+                                          _mm_loadu_si128(keep + 2 * t + 1))),
+            tens);
+    const __m128i quads =
+        _mm_madd_epi16(_mm_packs_epi32(pairs[0], pairs[1]), _mm_set1_epi32(100 << 16 | 1));
+    const __m128i words = _mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_set1_epi32(10000 << 16 | 1));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(words));
+}
+
+// Lanes [32 - n, 64 - n) of kKeepCells: n ones, then zeros (n <= 32).
+alignas(16) inline constexpr std::int32_t kKeepCells[64] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+// The words of 16 cells each of cells[0, n) as 64-bit words, the last one
+// from the cells left; two words of eight cells each joined as
+// low + high 10^8. Where the storage from cells has room for the last word's
+// 16 cells (room cells in all), that word is read as the others, the cells
+// past n masked to zero.
+inline void pack_sixteen(const std::int32_t* cells, std::size_t n, std::size_t room,
+                         std::uint64_t* words)
+{
+    const auto* all = reinterpret_cast<const __m128i*>(kKeepCells);
+    std::size_t j = 0;
+    for (; 16 * j + 16 <= n; ++j) {
+        const std::uint64_t w = two_words_of(cells + 16 * j, all);
+        words[j] = (w & 0xFFFFFFFFu) + (w >> 32) * 100000000u;
+    }
+    const std::size_t left = n - 16 * j;
+    if (left == 0)
+        return;
+    if (16 * j + 16 <= room) {
+        const auto* keep = reinterpret_cast<const __m128i*>(kKeepCells + 32 - left);
+        const std::uint64_t w = two_words_of(cells + 16 * j, keep);
+        words[j] = (w & 0xFFFFFFFFu) + (w >> 32) * 100000000u;
+    } else {
+        std::uint32_t eights[4] = {0, 0, 0, 0};  // room for pack_words' four-word step
+        pack_words<8>(cells + 16 * j, left, eights);
+        words[j] = eights[0] + std::uint64_t{eights[1]} * 100000000u;
+    }
+}
+
+// sum d[i] 10^i over the n <= 19 cells from d, where d has room for 32 cells
+// (those from n on may hold anything and are masked to zero).
 inline std::uint64_t masked_word_of(const std::int32_t* d, std::size_t n)
 {
-    // lanes [8 - c, 16 - c) of kKeep: c ones, then zeros.
-    alignas(16) static constexpr std::int32_t kKeep[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                                           0,  0,  0,  0,  0,  0,  0,  0};
-    const auto* p = reinterpret_cast<const __m128i*>(d);
-    __m128i digits[3];  // of word t: eight 16-bit lanes
-    for (std::size_t t = 0; t < 3; ++t) {
-        const std::size_t c = n > 8 * t ? (n - 8 * t < 8 ? n - 8 * t : 8) : 0;
-        const auto* keep = reinterpret_cast<const __m128i*>(kKeep + 8 - c);
-        digits[t] = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(p + 2 * t), _mm_loadu_si128(keep)),
-                                    _mm_and_si128(_mm_loadu_si128(p + 2 * t + 1),
-                                                  _mm_loadu_si128(keep + 1)));
-    }
-    const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
-    const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);
-    const __m128i myriads = _mm_set1_epi32(10000 << 16 | 1);
-    const __m128i pairs2 = _mm_madd_epi16(digits[2], tens);
-    const __m128i quads = _mm_packs_epi32(  // two values below 10^4 a word: words 0, 1, 2, 2
-        _mm_madd_epi16(_mm_packs_epi32(_mm_madd_epi16(digits[0], tens), _mm_madd_epi16(digits[1], tens)),
-                       hundreds),
-        _mm_madd_epi16(_mm_packs_epi32(pairs2, pairs2), hundreds));
-    const __m128i words = _mm_madd_epi16(quads, myriads);
-    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(words));
-    const auto top = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(words, words)));
-    return (low & 0xFFFFFFFFu) + (low >> 32) * 100000000u + std::uint64_t{top} * 10000000000000000u;
+    const auto* keep = reinterpret_cast<const __m128i*>(kKeepCells + 32 - n);
+    const std::uint64_t low = two_words_of(d, keep);
+    const std::uint64_t top = two_words_of(d + 16, keep + 4) & 0xFFFFFFFFu;  // cells 16..23
+    return (low & 0xFFFFFFFFu) + (low >> 32) * 100000000u + top * 10000000000000000u;
 }
 #endif
 

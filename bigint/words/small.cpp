@@ -22,10 +22,16 @@ namespace {
 constexpr std::size_t kMaxWords = kSmallProductCells / kSmallWordDigits;
 constexpr std::uint64_t kEight = Decimal<8>::base;
 
-// The words of kSmallWordDigits cells each of cells[0, n), the last one from
+// The words of kSmallWordDigits cells each of c's cells, the last one from
 // the cells left; returns their count.
-std::size_t pack_small_words(const std::int32_t* cells, std::size_t n, std::uint64_t* words)
+std::size_t pack_small_words(const Cells& c, std::uint64_t* words)
 {
+    const std::int32_t* const cells = c.data();
+    const std::size_t n = c.size();
+#if defined(BIGINT_X86_64)
+    pack_sixteen(cells, n, c.capacity(), words);
+    return (n + 15) / 16;
+#else
     std::uint32_t eights[2 * kMaxWords + 1];
     const std::size_t count = (n + 7) / 8;
     pack_words<8>(cells, n, eights);
@@ -37,6 +43,7 @@ std::size_t pack_small_words(const std::int32_t* cells, std::size_t n, std::uint
     for (std::size_t j = 0; 2 * j < count; ++j)
         words[j] = eights[2 * j] + std::uint64_t{eights[2 * j + 1]} * kEight;
     return (count + 1) / 2;
+#endif
 }
 
 // The product of x[0, wa) and y[0, wb) as 2 (wa + wb) words of eight digits
@@ -128,7 +135,7 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
         static_assert(Cells::kInlineCells >= 40, "word_product writes 40 cells");
         std::int32_t* const cells = out.data();
 #if defined(BIGINT_X86_64)
-        static_assert(Cells::kInlineCells >= 24, "masked_word_of reads 24 cells");
+        static_assert(Cells::kInlineCells >= 32, "masked_word_of reads 32 cells");
         word_product(cells, masked_word_of(a.data(), n), masked_word_of(b.data(), m), n + m);
 #else
         word_product(cells, word_of_cells(a.data(), n), word_of_cells(b.data(), m), n + m);
@@ -141,8 +148,7 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
     }
 #endif
     std::uint64_t x[kMaxWords], y[kMaxWords];
-    const std::size_t wa = pack_small_words(a.data(), n, x);
-    const std::size_t wb = pack_small_words(b.data(), m, y);
+    const std::size_t wa = pack_small_words(a, x), wb = pack_small_words(b, y);
     std::uint32_t eights[4 * kMaxWords];
     column_product(x, wa, y, wb, eights);
     // The words that hold the product's n + m cells, eight cells each.
@@ -151,7 +157,12 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
         out.clear();  // a and b are read: no cell to keep
     out.resize(8 * count);
     std::int32_t* const cells = out.data();
-    put_words<8>(cells, eights, count);
+    // From 16 words on, the kernel set's writer (eight words a step with
+    // AVX2) repays its lookup.
+    if (count >= 16)
+        put_words_kernel<8>()(cells, eights, count);
+    else
+        put_words<8>(cells, eights, count);
     std::size_t top = n + m;
     while (top > 1 && cells[top - 1] == 0)
         --top;
