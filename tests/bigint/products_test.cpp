@@ -26,7 +26,8 @@ using Cells = std::vector<std::int32_t>;
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
 // One way of forming products: the thresholds, the longest transform, the
-// digits a packed word takes and the kernel set, for one scope.
+// digits a packed word takes and the kernel set, for one scope, with the
+// machine-word products (words/small.h) off.
 struct Path {
     const char* name;
     std::size_t words_from = kNever, packed_from = kNever, short_from = kNever;
@@ -49,6 +50,8 @@ public:
     }
 
 private:
+    // Off, so that short operands take the path named, not machine words.
+    Forced<bool> machine_words_{detail::machine_words, false};
     Forced<std::size_t> words_, short_;
     Forced<std::size_t[3]> packed_, karatsuba_;
     Forced<int> log_, cap_;
