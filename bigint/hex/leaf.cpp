@@ -137,8 +137,8 @@ public:
     std::size_t width(std::size_t n) const { return rows_[n - 1].size(); }
 
     // columns[i] = sum over j < n of c[j] row_j[i], i < width(n), for
-    // 0 < n <= the rows grown; two sums a column, so that their additions
-    // overlap.
+    // 0 < n <= the rows grown; four sums a column, so that their carry
+    // chains overlap (with two, a 128-row leaf took 1.5 times as long).
     void sums(const Limb* c, std::size_t n, Wide* columns) const
     {
         assert(n > 0 && n <= rows_.size() && "rows for every coefficient");
@@ -146,15 +146,17 @@ public:
             const std::size_t first = first_[i], m = n - first;
             const Limb* a = c + first;
             const Limb* t = entries_.data() + start_[i];
-            Wide even{}, odd{};
+            Wide s0{}, s1{}, s2{}, s3{};
             std::size_t j = 0;
-            for (; j + 2 <= m; j += 2) {
-                even += product(a[j], t[j]);
-                odd += product(a[j + 1], t[j + 1]);
+            for (; j + 4 <= m; j += 4) {
+                s0 += product(a[j], t[j]);
+                s1 += product(a[j + 1], t[j + 1]);
+                s2 += product(a[j + 2], t[j + 2]);
+                s3 += product(a[j + 3], t[j + 3]);
             }
-            if (j < m)
-                even += product(a[j], t[j]);
-            columns[i] = even + odd;
+            for (; j < m; ++j)
+                s0 += product(a[j], t[j]);
+            columns[i] = (s0 + s1) + (s2 + s3);
         }
     }
 
