@@ -567,11 +567,11 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         return;
     }
 
-    std::vector<std::uint64_t> sums(columns, 0);
     if (columns <= std::size_t{1} << log_limit) {
         // Blocks by choice (an operand much shorter than the other): each
         // block pair convolved in one pass, depth first, b's block transforms
         // kept over a's blocks.
+        std::vector<std::uint64_t> sums(columns, 0);
         std::vector<std::uint32_t> a_words(wa), b_words(wb);
         pack_words<K>(a, n, a_words.data());
         pack_words<K>(b, m, b_words.data());
