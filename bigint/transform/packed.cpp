@@ -78,6 +78,9 @@ void transform(std::uint32_t prime, std::uint32_t* points, std::size_t words, in
 // and a chunk of it at a time while it is in the caches; then each quarter
 // is transformed on its own (convolved with fb's quarter); then the
 // inverse's top levels run by ranges.
+// The shortest transform that forward_top and inverse_top take (ntt.h).
+constexpr int kSplitLog = 8;
+
 template <class Load>
 void transform_parts(std::uint32_t prime, std::uint32_t* points, std::size_t words, int log,
                      const std::uint32_t* fb, bool convolve, const Load& load)
@@ -87,6 +90,7 @@ void transform_parts(std::uint32_t prime, std::uint32_t* points, std::size_t wor
     const std::uint32_t t = ntt::entry_factor(prime, log);
     const std::uint32_t tq = prime == kPrimeA ? ntt::Field<kPrimeA>::shoup_quotient(t)
                                               : ntt::Field<kPrimeB>::shoup_quotient(t);
+    assert(log >= kSplitLog);
     const std::size_t q = (std::size_t{1} << log) / 4;
     constexpr std::size_t kAlign = 64, kChunk = 2048;  // groups
     const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(usable_threads(), q / kAlign));
@@ -229,7 +233,10 @@ void pack_folded(const std::int32_t* cells, std::size_t n, std::uint32_t* points
 }
 
 // Whether a transform of 2^log points takes threads (tuning.h).
-bool threaded(int log) { return log >= threaded_transform_log && usable_threads() > 1; }
+bool threaded(int log)
+{
+    return log >= std::max(threaded_transform_log, kSplitLog) && usable_threads() > 1;
+}
 
 // The digits of v in acc[from, limit); v must fit.
 void put_carry(std::uint64_t v, std::int32_t* acc, std::size_t from, std::size_t limit)
@@ -647,28 +654,50 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         const std::size_t count = std::min(block * K, (on_a ? n : m) - from);
         Buffer& out = on_a ? fa[t] : fb[t - fa.size()];
         out.resize(size);
+        const std::uint32_t prime = t % 2 == 0 ? kPrimeA : kPrimeB;
+        if (sides) {
+            transform_parts(prime, out.data(), (count + K - 1) / K, plan.log, nullptr, false,
+                            [&](std::uint32_t* points, std::size_t lo, std::size_t hi) {
+                                pack_folded<K>(cells + from, count, points, size, lo, hi);
+                            });
+            return;
+        }
         pack_words<K>(cells + from, count, out.data());
-        transform(t % 2 == 0 ? kPrimeA : kPrimeB, out.data(), (count + K - 1) / K, plan.log,
-                  nullptr, false);
+        transform(prime, out.data(), (count + K - 1) / K, plan.log, nullptr, false);
     });
     std::vector<Buffer> diagonal(2 * diagonals);  // diagonal d, prime i: 2d + i
     auto make_diagonal = [&](std::size_t t) {
         const std::size_t d = t / 2;
         const std::uint32_t prime = t % 2 == 0 ? kPrimeA : kPrimeB;
         const ntt::Kernels& k = ntt::kernels(prime);
+        const ntt::Roots roots = ntt::twiddles(prime, plan.log);
         Buffer& out = diagonal[t];
         out.resize(size);
-        bool first = true;
-        for (std::size_t x = d >= b_count ? d - b_count + 1 : 0; x <= d && x < a_count; ++x) {
-            const std::size_t y = d - x;  // a's block x times b's block y
-            if (square && x > y)
-                break;  // (x, y) taken with (y, x)
-            const Buffer& other = square ? fa[2 * y + t % 2] : fb[2 * y + t % 2];
-            k.multiply_add(out.data(), first ? nullptr : out.data(), fa[2 * x + t % 2].data(),
-                           other.data(), size, square && x != y);
-            first = false;
-        }
-        k.inverse(out.data(), plan.log, ntt::twiddles(prime, plan.log));
+        // A quarter at a time: its sum of products, then its own inverse
+        // (the lower levels) while it is in the caches; then the top levels.
+        const bool quartered = plan.log >= kSplitLog;
+        const std::size_t q = quartered ? size / 4 : size;
+        each(quartered ? 4 : 1, [&](std::size_t i) {
+            std::uint32_t* const to = out.data() + i * q;
+            bool first = true;
+            for (std::size_t x = d >= b_count ? d - b_count + 1 : 0; x <= d && x < a_count; ++x) {
+                const std::size_t y = d - x;  // a's block x times b's block y
+                if (square && x > y)
+                    break;  // (x, y) taken with (y, x)
+                const Buffer& other = square ? fa[2 * y + t % 2] : fb[2 * y + t % 2];
+                k.multiply_add(to, first ? nullptr : to, fa[2 * x + t % 2].data() + i * q,
+                               other.data() + i * q, q, square && x != y);
+                first = false;
+            }
+            k.inverse(to, plan.log - (quartered ? 2 : 0), roots);
+        });
+        if (!quartered)
+            return;
+        const std::size_t parts = sides ? usable_threads() : 1;
+        each(parts, [&](std::size_t p) {
+            k.inverse_top(out.data(), plan.log, roots, q / 64 * p / parts * 64,
+                          q / 64 * (p + 1) / parts * 64);
+        });
     };
     const ntt::JoinKernel join = ntt::join();
     auto fill = [&](std::size_t j, std::size_t count, std::uint64_t* out) {
