@@ -55,6 +55,11 @@ extern std::size_t newton_division_threshold[3];
 // has 128-bit products (the default of 64-bit builds); off, or without them,
 // words of nine.
 extern bool wide_division_words;
+// From this many divisor words (at least three), that schoolbook takes each
+// product off a signed 128-bit accumulator per word and settles carries only
+// where the estimates read them (division/schoolbook_wide.cpp); below it,
+// Algorithm D's word-by-word borrows, with the same results.
+extern std::size_t delayed_carries_words;
 // Divisors of two such words take a fixed reciprocal of the whole divisor
 // for quotients of at least this many words (division/schoolbook_wide.cpp).
 extern std::size_t two_word_reciprocal_words;

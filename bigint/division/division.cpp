@@ -46,6 +46,13 @@ std::size_t newton_division_threshold[3] = {1100, 800, 800};
 #endif
 bool fast_long_division = true;
 bool wide_division_words = true;
+// The delayed carries save most of a step's work per product but add a
+// fixed cost per quotient word (two splits of 128-bit positions, the
+// estimate's reciprocal division) and per call; measured 2n by n (AVX2, ns,
+// word-by-word borrows / delayed carries): 100 digits (six words) 790 /
+// 880, 130 (eight) 630 / 610, 160 (nine) 480 / 490, 200 (twelve) 420 /
+// 370, 250 355 / 290, 1000 23,000 / 8,700.
+std::size_t delayed_carries_words = 9;
 // The reciprocal of a two-word divisor costs about as much as a dozen of
 // Algorithm D's steps; shorter quotients take those steps instead. Measured
 // (AVX-512, ns, reciprocal / steps, divisors of 20, 30 and 36 digits): 40

@@ -17,8 +17,9 @@
 //  - longer divisors, by the lengths of the operands (tuning.h, division.cpp):
 //    - schoolbook.cpp and schoolbook_wide.cpp: Knuth's Algorithm D (TAOCP
 //      4.3.1) on words of nine digits, and on words of 18 digits with 128-bit
-//      products (the default on 64-bit builds); one pass over the dividend per
-//      quotient word, time proportional to the product of the lengths;
+//      products (the default on 64-bit builds), which from nine words of the
+//      divisor delays its carries; one pass over the dividend per quotient
+//      word, time proportional to the product of the lengths;
 //    - newton.cpp: a reciprocal of the divisor by Newton's iteration, then
 //      Barrett's quotient estimate, on the decimal product paths: a small
 //      multiple of one product of the divisor's length; a dividend longer

@@ -25,6 +25,11 @@
 // and no branch: the three-word window by V = v[1] B + v[0] through a fixed
 // reciprocal of V, exact up to one correction (divide_by_two_words).
 //
+// Divisors of delayed_carries_words words or more keep the window in signed
+// 128-bit accumulators and take each product off whole, settling carries only
+// where the estimates read them (divide_delayed, below): a step costs about a
+// multiplication and an addition per word instead of a split and a borrow.
+//
 // Conversions. Cells are packed 18 to a word with SSE2 where available and
 // written back through the kernel set's put_words<6>.
 #include "config.h"
@@ -32,6 +37,7 @@
 
 #include "digits/pack.h"
 #include "digits/put.h"
+#include "division/word_divider.h"
 #include "storage/scratch.h"
 #include "tuning.h"
 
@@ -55,14 +61,14 @@ __extension__ typedef unsigned __int128 Wide2;
 constexpr Wide kWideBase = 1000000000000000000ULL;
 constexpr std::size_t kWideDigits = 18;
 
-// floor(p / B) and p mod B for p < B^2. With P = floor(p / 2^59) and
-// R = floor(2^123 / B) < 2^64, c = floor(P R / 2^64) lies in
-// [p / B - 0.68, p / B]: P loses under 1, worth R / 2^64 < 0.58 after the
-// product, and R under 1, worth p / 2^123 < 0.1. One correction, taken
+// floor(p / B) and p mod B for p < 4 B^2. With P = floor(p / 2^59) < 2^63
+// and R = floor(2^123 / B) < 2^64, c = floor(P R / 2^64) lies in
+// [p / B - 0.96, p / B]: P loses under 1, worth R / 2^64 < 0.58 after the
+// product, and R under 1, worth p / 2^123 < 0.38. One correction, taken
 // exactly when p mod B is small, p mod B = 0 included.
 inline Wide split_wide(Wide2 p, Wide& low)
 {
-    assert(p < static_cast<Wide2>(kWideBase) * kWideBase);
+    assert(p < 4 * static_cast<Wide2>(kWideBase) * kWideBase);
     constexpr Wide kReciprocal = static_cast<Wide>((Wide2{1} << 123) / kWideBase);
     Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(p >> 59)) * kReciprocal) >> 64);
     Wide rest = static_cast<Wide>(p) - c * kWideBase;  // below 2 B < 2^64
@@ -180,6 +186,19 @@ void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
     out.resize(kWideDigits * (count - 1) + digit_count(w[count - 1]));
 }
 
+// w[0, m) += v[0, m); returns the carry out of the top word.
+Wide add_back(Wide* w, const Wide* v, std::size_t m)
+{
+    Wide carry = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        Wide sum = w[i] + v[i] + carry;
+        carry = sum >= kWideBase;
+        sum -= carry * kWideBase;
+        w[i] = sum;
+    }
+    return carry;
+}
+
 // x[0, count) times d < B, in place, for a product that fits. Each x[i] d
 // splits into high and low words on its own; only a carry of one runs from
 // word to word, low + previous high + carry being below 2 B.
@@ -262,6 +281,231 @@ void divide_by_two_words(Wide* u, std::size_t count, const Wide* v, Wide* q)
     u[1] = split_wide(rest, u[0]);
 }
 
+// --- Algorithm D with delayed carries ------------------------------------
+//
+// Step D4's word-to-word borrow, and the split of each product into words,
+// cost most of a step. Here each position of the window is a signed 128-bit
+// accumulator that takes the whole product qhat v[i] off, with no split and
+// no chain from word to word; carries are settled only where the next
+// estimate reads them (the window's top three positions, every step) and
+// over the whole window every kSettleSteps steps, which keeps every position
+// below 2^126.
+//
+// Estimate. With the top settled, N = t B^2 + a1 B + a2 (t signed, a1, a2
+// in [0, B)) is the window's value above its low m - 2 positions, exact but
+// for the unsettled positions below, which move the window by less than
+// 1.2 K B^(m-1) for K steps since the last settling; qhat = floor(N / V),
+// V = v[m-1] B + v[m-2], exactly (one division and Knuth's test of step D3,
+// signed). With v[m-1] >= B / 2, the true quotient word q* of the window
+// differs from N / V by less than |N / V| 2 / B^2 + 2.4 K / B < 0.01, so
+// the window left after the step lies in (-0.01, 1.01) v B^j: the next q*
+// lies in (-0.01 B, 1.01 B), every qhat within one of it, and each product
+// below 1.02 B^2 < 2^120. The quotient's words are thus signed and may pass
+// B - 1; they are settled at the end, and the last remainder, in
+// (-0.01 v, 1.01 v), is brought into [0, v) by adding or taking off v once.
+
+__extension__ typedef __int128 SWide2;
+
+// Each position takes at most this many products between two settlings,
+// and kBatchSteps more before the settling reads it: 36 1.02 B^2 + B <
+// 2^125 (4.25 10^37), the bound split_signed takes.
+constexpr std::size_t kSettleSteps = 32;
+
+// x = c B + low with low in [0, B), for |x| < 2 B^2; returns c. Biased by
+// 2 B^2 into [0, 4 B^2), then split by the reciprocal of B.
+inline std::int64_t split_small(SWide2 x, Wide& low)
+{
+    constexpr SWide2 kBias = 2 * static_cast<SWide2>(kWideBase) * static_cast<std::int64_t>(kWideBase);
+    assert(-kBias <= x && x < kBias);
+    return static_cast<std::int64_t>(split_wide(static_cast<Wide2>(x + kBias), low))
+           - 2 * static_cast<std::int64_t>(kWideBase);
+}
+
+// x = c B + low with low in [0, B), for |x| < 2^125; returns c. With x =
+// h 2^64 + l (h signed, |h| <= 2^61) and 2^64 = 18 B + c0, x = 18 h B +
+// (h c0 + l), the second term below 1.04 B^2 in magnitude: one product and
+// split_small, no division.
+inline SWide2 split_signed(SWide2 x, Wide& low)
+{
+    constexpr Wide kC0 = static_cast<Wide>((Wide2{1} << 64) - 18 * static_cast<Wide2>(kWideBase));
+    const auto h = static_cast<std::int64_t>(x >> 64);
+    assert(h >= -(std::int64_t{1} << 61) && h <= (std::int64_t{1} << 61));
+    const SWide2 rest = static_cast<SWide2>(h) * static_cast<std::int64_t>(kC0) + static_cast<SWide2>(static_cast<Wide>(x));
+    return static_cast<SWide2>(h) * 18 + split_small(rest, low);
+}
+
+// Positions [from, to] of acc into [0, B), their carries moved up to to + 1.
+inline void settle(SWide2* acc, std::size_t from, std::size_t to)
+{
+    for (std::size_t p = from; p <= to; ++p) {
+        Wide low;
+        acc[p + 1] += split_signed(acc[p], low);
+        acc[p] = low;
+    }
+}
+
+// floor((n B + a2) / (v1 B + v2)) for 0 <= n < v1 2^64, v1 >= B / 2: the
+// estimate floor(n / v1) lowered while it times V exceeds n B + a2 (at
+// most five times, since it is at most n / v1 and n < 1.1 B^2).
+inline Wide estimate_nonnegative(Wide2 n, Wide a2, const WordDivider& v1, Wide v2)
+{
+    Wide rest;
+    Wide q = v1.divide(static_cast<Wide>(n >> 64), static_cast<Wide>(n), rest);
+    Wide2 rhat = rest;
+    while (static_cast<Wide2>(q) * v2 > rhat * kWideBase + a2) {
+        --q;
+        rhat += v1.d;
+    }
+    return q;
+}
+
+// floor(N / V) for N = (t B + a1) B + a2 of either sign: for N < 0, by
+// floor(N / V) = -floor((-N - 1) / V) - 1, where -N - 1 = (-(t B + a1) - 1) B
+// + (B - 1 - a2).
+inline std::int64_t estimate(SWide2 t, Wide a1, Wide a2, const WordDivider& v1, Wide v2)
+{
+    const SWide2 n = t * static_cast<std::int64_t>(kWideBase) + static_cast<SWide2>(a1);
+    if (n >= 0)
+        return static_cast<std::int64_t>(estimate_nonnegative(static_cast<Wide2>(n), a2, v1, v2));
+    const Wide q = estimate_nonnegative(static_cast<Wide2>(-n - 1), kWideBase - 1 - a2, v1, v2);
+    return -static_cast<std::int64_t>(q) - 1;
+}
+
+// The products of a batch of steps are taken off in one pass, each position
+// losing the sum of up to kBatchSteps products with one read and one write.
+// A step's products on the three positions the next estimate reads are
+// taken off at once instead: its own on the top two right after its
+// estimate, every waiting step's on the third just before the next one's.
+constexpr std::size_t kBatchSteps = 4;
+
+// Takes off the products of the batch's count steps, the last of them step
+// j: batch[g] is step j + count - 1 - g's quotient word, each step s's
+// products q_s v[p - s] falling on positions p in [s, s + m). Those on
+// positions from j + m - 2 up are off already.
+void take_batch(SWide2* acc, const Wide* v, std::size_t m, std::size_t j, const std::int64_t* batch,
+                std::size_t count)
+{
+    const std::size_t end = j + m - 2, first = j + count - 1;  // first: the batch's first step
+    auto checked = [&](std::size_t p) {
+        SWide2 sum = 0;
+        for (std::size_t g = 0; g < count; ++g) {
+            const std::size_t s = first - g;
+            if (p >= s && p - s < m)
+                sum += static_cast<SWide2>(batch[g]) * static_cast<std::int64_t>(v[p - s]);
+        }
+        acc[p] -= sum;
+    };
+    std::size_t p = j;
+    if (count == kBatchSteps && first + 1 < end) {
+        for (; p < first; ++p)
+            checked(p);
+        // Here every step has a product on p: v[p - first] .. v[p - j].
+        const auto q0 = static_cast<SWide2>(batch[0]), q1 = static_cast<SWide2>(batch[1]),
+                   q2 = static_cast<SWide2>(batch[2]), q3 = static_cast<SWide2>(batch[3]);
+        for (; p < end; ++p) {
+            const Wide* w = v + (p - first);
+            acc[p] -= q0 * static_cast<std::int64_t>(w[0]) + q1 * static_cast<std::int64_t>(w[1])
+                      + q2 * static_cast<std::int64_t>(w[2]) + q3 * static_cast<std::int64_t>(w[3]);
+        }
+    }
+    for (; p < end; ++p)
+        checked(p);
+}
+
+// The quotient's words and the remainder, as Algorithm D's loop leaves
+// them, for m >= 3 normalized divisor words: the quotient into
+// quotient[0, count - m), the remainder into u[0, m).
+void divide_delayed(Wide* u, std::size_t count, const Wide* v, std::size_t m, Wide* quotient)
+{
+    assert(m >= 3 && v[m - 1] >= kWideBase / 2);
+    Scratch<SWide2, 2 * kStackWords + 2> positions(count + 1);
+    SWide2* acc = positions.data();
+    for (std::size_t i = 0; i < count; ++i)
+        acc[i] = u[i];
+    acc[count] = 0;
+    const WordDivider v1(v[m - 1]);
+    const Wide v2 = v[m - 2];
+    std::size_t since_settled = 0;
+    std::int64_t batch[kBatchSteps];
+    std::size_t batched = 0;
+    for (std::size_t j = count - m; j-- > 0;) {
+        // The window is acc[j, j + m + 1]. acc[j + m + 1] holds the top the
+        // step before read, t, which its products did not reach; acc[j + m]
+        // and acc[j + m - 1] were settled by it, then took one product each,
+        // so they lie within 2 B^2 of zero once acc[j + m - 2]'s carry is in.
+        if (++since_settled == kSettleSteps) {
+            settle(acc, j, j + m - 3);
+            since_settled = 0;
+        }
+        Wide low;
+        acc[j + m - 1] += split_signed(acc[j + m - 2], low);
+        acc[j + m - 2] = low;
+        acc[j + m] += split_small(acc[j + m - 1], low);
+        acc[j + m - 1] = low;
+        // t, the window's value from position j + m up, below 1.01 B.
+        acc[j + m] += acc[j + m + 1] * static_cast<std::int64_t>(kWideBase);
+        acc[j + m + 1] = 0;
+        const std::int64_t qhat = estimate(acc[j + m], static_cast<Wide>(acc[j + m - 1]),
+                                           static_cast<Wide>(acc[j + m - 2]), v1, v2);
+        quotient[j] = static_cast<Wide>(qhat);
+        // The step's products on the next step's top, at once; the rest
+        // wait for the batch's pass.
+        acc[j + m - 2] -= static_cast<SWide2>(qhat) * static_cast<std::int64_t>(v[m - 2]);
+        acc[j + m - 1] -= static_cast<SWide2>(qhat) * static_cast<std::int64_t>(v[m - 1]);
+        batch[batched++] = qhat;
+        if (batched == kBatchSteps || j == 0) {
+            take_batch(acc, v, m, j, batch, batched);
+            batched = 0;
+        } else {  // the next step's lowest top position, acc[j + m - 3], complete
+            const std::size_t p = j + m - 3;
+            for (std::size_t g = 0; g < batched; ++g) {
+                const std::size_t step = j + batched - 1 - g;
+                if (p >= step)  // else short divisors: the step starts above p
+                    acc[p] -= static_cast<SWide2>(batch[g]) * static_cast<std::int64_t>(v[p - step]);
+            }
+        }
+    }
+    // The remainder acc[0, m] into words, brought into [0, v).
+    settle(acc, 0, m);
+    acc[m] += acc[m + 1] * static_cast<std::int64_t>(kWideBase);
+    for (std::size_t i = 0; i < m; ++i)
+        u[i] = static_cast<Wide>(acc[i]);
+    SWide2 top = acc[m];
+    auto low_words_not_below_v = [&] {
+        for (std::size_t i = m; i-- > 0;) {
+            if (u[i] != v[i])
+                return u[i] > v[i];
+        }
+        return true;
+    };
+    std::int64_t adjust = 0;
+    while (top < 0) {  // add v back
+        top += add_back(u, v, m);
+        --adjust;
+    }
+    while (top > 0 || low_words_not_below_v()) {  // take v off
+        Wide borrow = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const Wide take = v[i] + borrow;
+            borrow = u[i] < take;
+            u[i] = u[i] - take + borrow * kWideBase;
+        }
+        top -= borrow;
+        ++adjust;
+    }
+    assert(top == 0);
+    // The quotient's signed words into [0, B), from the bottom.
+    std::int64_t carry = adjust;
+    const std::size_t qn = count - m;
+    for (std::size_t j = 0; j < qn; ++j) {
+        const std::int64_t x = static_cast<std::int64_t>(quotient[j]) + carry;  // |x| < 1.1 B
+        constexpr auto kB = static_cast<std::int64_t>(kWideBase);
+        carry = x >= 0 ? x / kB : -((-x + kB - 1) / kB);
+        quotient[j] = static_cast<Wide>(x - carry * kB);
+    }
+    assert(carry == 0 && "the quotient fits its words");
+}
+
 // Algorithm D; the remainder's cells into *r unless it is null.
 void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
 {
@@ -284,6 +528,11 @@ void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
     assert(top >= kWideBase / 2 && "a normalized divisor");
     if (m == 2 && count - m >= two_word_reciprocal_words) {
         divide_by_two_words(u, count, v, quotient);
+        finish_wide(u, m, d, quotient, count - m, q, r);
+        return;
+    }
+    if (m >= 3 && m >= delayed_carries_words) {
+        divide_delayed(u, count, v, m, quotient);
         finish_wide(u, m, d, quotient, count - m, q, r);
         return;
     }
@@ -323,14 +572,7 @@ void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
         borrow += static_cast<std::int64_t>(previous);
         if (static_cast<std::int64_t>(w[m]) < borrow) {  // qhat was one too many (step D6)
             --qhat;
-            Wide carry = 0;
-            for (std::size_t i = 0; i < m; ++i) {
-                Wide s = w[i] + v[i] + carry;
-                carry = s >= kWideBase;
-                s -= carry * kWideBase;
-                w[i] = s;
-            }
-            borrow -= static_cast<std::int64_t>(carry);
+            borrow -= static_cast<std::int64_t>(add_back(w, v, m));
         }
         w[m] = static_cast<Wide>(static_cast<std::int64_t>(w[m]) - borrow);
         assert(w[m] == 0 && "the window's top word is used up");

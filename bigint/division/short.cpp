@@ -13,6 +13,7 @@
 #include "digits/machine_word.h"
 #include "digits/pack.h"
 #include "digits/put.h"
+#include "division/word_divider.h"
 
 #include <bit>
 #include <limits>
@@ -79,35 +80,11 @@ std::uint64_t divide_by_chunks(const Cells& a, std::uint64_t d, Cells* quotient)
 {
     __extension__ typedef unsigned __int128 Wide2;
     constexpr std::uint64_t kChunk = 1000000000000000000ULL;  // 10^18
-    const int s = __builtin_clzll(d);
-    const std::uint64_t dn = d << s;
-    // floor((2^128 - 1) / dn) - 2^64, below 2^64 since dn >= 2^63: the
-    // quotient of (2^64 - 1 - dn) 2^64 + 2^64 - 1 by dn, whose top word is
-    // below dn, so one hardware division where the kernels allow.
-#if defined(BIGINT_X86_64_KERNELS)
-    std::uint64_t v, unused;
-    __asm__("divq %4" : "=a"(v), "=d"(unused) : "a"(kMax64), "d"(~dn), "rm"(dn));
-#else
-    const auto v = static_cast<std::uint64_t>(~Wide2{0} / dn);
-#endif
+    const WordDivider divider(d);
     std::uint64_t r = 0;
     auto step = [&](std::uint64_t c) {
-        const Wide2 n = (static_cast<Wide2>(r) * kChunk + c) << s;  // below dn 2^64
-        const auto u1 = static_cast<std::uint64_t>(n >> 64), u0 = static_cast<std::uint64_t>(n);
-        const Wide2 p = static_cast<Wide2>(v) * u1 + n;
-        std::uint64_t q = static_cast<std::uint64_t>(p >> 64) + 1;
-        const auto q0 = static_cast<std::uint64_t>(p);
-        std::uint64_t rest = u0 - q * dn;
-        if (rest > q0) {
-            --q;
-            rest += dn;
-        }
-        if (rest >= dn) {
-            ++q;
-            rest -= dn;
-        }
-        r = rest >> s;
-        return q;
+        const Wide2 n = static_cast<Wide2>(r) * kChunk + c;  // below d 2^64
+        return divider.divide(static_cast<std::uint64_t>(n >> 64), static_cast<std::uint64_t>(n), r);
     };
     const std::int32_t* cells = a.data();
     const std::size_t whole = a.size() / 18;

@@ -22,8 +22,9 @@ constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
 // One way of dividing, for one scope: the packed paths on or off, the Newton
 // path's threshold (for every kernel set), the kernel set, the
-// schoolbook's word (18 digits where the build has 128-bit products, or nine)
-// and the shortest quotient for which two-word divisors take their reciprocal.
+// schoolbook's word (18 digits where the build has 128-bit products, or nine),
+// the shortest quotient for which two-word divisors take their reciprocal, and
+// the divisor words from which the 18-digit schoolbook delays its carries.
 struct Way {
     const char* name;
     bool fast = true;
@@ -31,6 +32,7 @@ struct Way {
     Isa isa = Isa::scalar;
     bool wide = true;
     std::size_t two_word_reciprocal_from = detail::two_word_reciprocal_words;
+    std::size_t delayed_from = detail::delayed_carries_words;
 };
 
 class ForcedWay {
@@ -38,7 +40,8 @@ public:
     explicit ForcedWay(const Way& w)
         : fast_(detail::fast_long_division, w.fast), wide_(detail::wide_division_words, w.wide),
           newton_(detail::newton_division_threshold, w.newton_from), isa_(w.isa),
-          reciprocal_(detail::two_word_reciprocal_words, w.two_word_reciprocal_from)
+          reciprocal_(detail::two_word_reciprocal_words, w.two_word_reciprocal_from),
+          delayed_(detail::delayed_carries_words, w.delayed_from)
     {
     }
 
@@ -47,6 +50,7 @@ private:
     Forced<std::size_t[3]> newton_;
     ForcedIsa isa_;
     Forced<std::size_t> reciprocal_;
+    Forced<std::size_t> delayed_;
 };
 
 // Every path on every kernel set this processor runs: the schoolbook alone,
@@ -58,6 +62,10 @@ std::vector<Way> fast_ways()
         if (!detail::isa_available(isa))
             continue;
         ways.push_back({"schoolbook", true, kNever, isa});
+        ways.push_back({"schoolbook, borrows word by word", true, kNever, isa, true,
+                        detail::two_word_reciprocal_words, kNever});
+        ways.push_back({"schoolbook, delayed carries from three words", true, kNever, isa, true,
+                        detail::two_word_reciprocal_words, 3});
         ways.push_back({"schoolbook on nine-digit words", true, kNever, isa, false});
         ways.push_back({"schoolbook, two-word reciprocal from one word", true, kNever, isa, true, 1});
         ways.push_back({"newton", true, detail::division::kMinDivisorCells, isa});
@@ -118,7 +126,7 @@ TEST(LongDivision, EveryPathAgreesWithTheReference)
 {
     RandomOperands rnd;
     const std::size_t threshold = detail::newton_division_threshold[static_cast<int>(detail::chosen_isa())];
-    std::vector<std::size_t> divisor_lengths = {20, 21, 23, 24, 25, 27, 28, 30, 36, 37, 47, 48, 54, 55, 100};
+    std::vector<std::size_t> divisor_lengths = {20, 21, 23, 24, 25, 27, 28, 30, 36, 37, 47, 48, 54, 55, 100, 144, 145, 162};
     for (std::size_t len : {threshold - 1, threshold, threshold / 2 - 1, threshold / 2})
         divisor_lengths.push_back(len);
     for (int k = 0; k < 6; ++k)
@@ -190,10 +198,12 @@ TEST(LongDivision, KnownQuotientsWithNinesAndZerosAtBlockEdges)
     // divisor of three words of 18 digits, its top at least half the base
     // and its low word all nines, makes the estimate from the top words one
     // too large where a quotient word is zero and the remainder b - 1, so
-    // that the multiple taken off is added back.
+    // that the multiple taken off is added back. Divisors of ten and twelve
+    // words take the delayed carries by default, with batches of whole steps.
     for (const std::string& bt : {rnd.digits(20), rnd.digits(27), rnd.digits(30), rnd.digits(61),
                                   std::string(27, '9'), std::string(45, '9'),
-                                  "7" + rnd.digits(35) + std::string(18, '9')}) {
+                                  "7" + rnd.digits(35) + std::string(18, '9'), std::string(180, '9'),
+                                  rnd.digits(200)}) {
         const std::size_t m = bt.size();
         const BigInt b = from_decimal(bt);
         BigInt b_less;
