@@ -51,6 +51,9 @@ extern bool short_division;
 // (64-bit builds) or nine (division/division.cpp).
 extern bool fast_long_division;
 extern std::size_t newton_division_threshold[3];
+// Dividends of 64 times the divisor or more take the Newton path from this
+// many divisor cells, whatever the kernel set.
+extern std::size_t newton_long_dividend_cells;
 // Whether the schoolbook division takes words of 18 digits where the compiler
 // has 128-bit products (the default of 64-bit builds); off, or without them,
 // words of nine.

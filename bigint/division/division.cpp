@@ -39,10 +39,26 @@ namespace bigint_detail {
 // many blocks: 100n by n (AVX2, portable): 70000 x 700: 822 / 546,
 // 816 / 612; 100000 x 1000: 1601 / 818, 1589 / 1094; 140000 x 1400:
 // 3038 / 1391, 3011 / 1589.
+//
+// With the delayed carries (from nine words of 18 digits) the schoolbook is
+// about three times as fast again. Measured with a loop of x = a / b,
+// fastest of 3 to 5 runs on a loaded AMD EPYC (Zen 3, no AVX-512), AVX2 and
+// portable:
+//  - 2n by n: 4000 x 2000: 31 / 67, 23 / 95; 8000 x 4000: 88 / 195,
+//    92 / 314; 12000 x 6000: 162 / 281, 190 / 610; 18000 x 9000:
+//    342 / 532, 403 / 1219; 24000 x 12000: 612 / 627, 1203 / 1090;
+//  - 8n by n: 16000 x 2000: 200 / 275, 159 / 523; 32000 x 4000: 575 / 963,
+//    534 / 1331; 48000 x 6000: 1548 / 1331, 1023 / 2206;
+//  - 100n by n: 70000 x 700: 391 / 631, 388 / 809; 100000 x 1000:
+//    639 / 1225, 740 / 1628; 200000 x 2000: 2544 / 2908, 2578 / 5674;
+//    300000 x 3000: 5061 / 4598, 5599 / 10064.
+// AVX-512 was not measured there; it takes AVX2's crossing.
 #if defined(__SIZEOF_INT128__)
-std::size_t newton_division_threshold[3] = {2600, 1600, 1400};
+std::size_t newton_division_threshold[3] = {12000, 12000, 12000};
+std::size_t newton_long_dividend_cells = 2500;
 #else
 std::size_t newton_division_threshold[3] = {1100, 800, 800};
+std::size_t newton_long_dividend_cells = 700;
 #endif
 bool fast_long_division = true;
 bool wide_division_words = true;
@@ -63,12 +79,10 @@ std::size_t two_word_reciprocal_words = 14;
 
 namespace division {
 
-constexpr std::size_t kLongDividendNewtonCells = 700;
-
 Path division_path(std::size_t n, std::size_t m)
 {
     const std::size_t from = newton_division_threshold[static_cast<int>(chosen_isa())];
-    return m >= from || (n / 4 >= m && m >= from / 2) || (n / 64 >= m && m >= kLongDividendNewtonCells)
+    return m >= from || (n / 4 >= m && m >= from / 2) || (n / 64 >= m && m >= newton_long_dividend_cells)
                ? Path::newton
                : Path::schoolbook;
 }

@@ -125,6 +125,10 @@ std::string with_sign(const std::string& magnitude, bool minus)
 TEST(LongDivision, EveryPathAgreesWithTheReference)
 {
     RandomOperands rnd;
+    // The default threshold's edges would take the reference hours; the
+    // choice is by length alone, so both sides of a smaller one stand for it.
+    Forced<std::size_t[3]> smaller(detail::newton_division_threshold,
+                                   std::min<std::size_t>(400, detail::newton_division_threshold[0]));
     const std::size_t threshold = detail::newton_division_threshold[static_cast<int>(detail::chosen_isa())];
     std::vector<std::size_t> divisor_lengths = {20, 21, 23, 24, 25, 27, 28, 30, 36, 37, 47, 48, 54, 55, 100, 144, 145, 162};
     for (std::size_t len : {threshold - 1, threshold, threshold / 2 - 1, threshold / 2})

@@ -336,8 +336,9 @@ TEST_F(Differential, LongDivisionPathsOnEveryKernelSet)
                 }
             }
             // Dividends of 64 divisors and more, where Newton's path is
-            // taken from 700 divisor cells whatever the threshold.
-            for (const std::size_t m : {699, 700}) {
+            // taken from newton_long_dividend_cells whatever the threshold.
+            const std::size_t long_from = detail::newton_long_dividend_cells;
+            for (const std::size_t m : {long_from - 1, long_from}) {
                 SCOPED_TRACE(std::to_string(64 * m) + " by " + std::to_string(m) + " digits");
                 expect_division(rnd.signed_text(64 * m), rnd.signed_text(m));
             }
