@@ -61,13 +61,17 @@ void column_product(const std::uint64_t* x, std::size_t wa, const std::uint64_t*
         // Two sums side by side, so that the additions of one product need
         // not wait for those of the one before.
         Wide128 t = carry, u = 0;
-        std::size_t i = from;
-        for (; i + 2 <= to; i += 2) {
-            t += static_cast<Wide128>(x[k - i]) * y[i];
-            u += static_cast<Wide128>(x[k - i - 1]) * y[i + 1];
+        const std::uint64_t* xi = x + (k - from);  // x[k - i] for y[i], i from `from`
+        const std::uint64_t* yi = y + from;
+        std::size_t count = to - from;
+        for (; count >= 4; count -= 4, xi -= 4, yi += 4) {
+            t += static_cast<Wide128>(xi[0]) * yi[0];
+            u += static_cast<Wide128>(xi[-1]) * yi[1];
+            t += static_cast<Wide128>(xi[-2]) * yi[2];
+            u += static_cast<Wide128>(xi[-3]) * yi[3];
         }
-        if (i < to)
-            t += static_cast<Wide128>(x[k - i]) * y[i];
+        for (; count > 0; --count, --xi, ++yi)
+            t += static_cast<Wide128>(xi[0]) * yi[0];
         t += u;
         std::uint64_t word;
         carry = WideDecimal<16>::divide(t, word);
