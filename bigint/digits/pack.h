@@ -126,13 +126,16 @@ inline void pack_sixteen(const std::int32_t* cells, std::size_t n, std::size_t r
     }
 }
 
-// sum d[i] 10^i over the n <= 19 cells from d, where d has room for 32 cells
+// sum d[i] 10^i over the n <= 19 cells from d, where d has room for 16 cells
 // (those from n on may hold anything and are masked to zero).
 inline std::uint64_t masked_word_of(const std::int32_t* d, std::size_t n)
 {
-    const auto* keep = reinterpret_cast<const __m128i*>(kKeepCells + 32 - n);
-    const std::uint64_t low = two_words_of(d, keep);
-    const std::uint64_t top = two_words_of(d + 16, keep + 4) & 0xFFFFFFFFu;  // cells 16..23
+    const std::size_t low_cells = n < 16 ? n : 16;
+    const std::uint64_t low =
+        two_words_of(d, reinterpret_cast<const __m128i*>(kKeepCells + 32 - low_cells));
+    std::uint64_t top = 0;  // cells 16..18
+    for (std::size_t i = n; i-- > 16;)
+        top = top * 10 + static_cast<std::uint64_t>(d[i]);
     return (low & 0xFFFFFFFFu) + (low >> 32) * 100000000u + top * 10000000000000000u;
 }
 #endif

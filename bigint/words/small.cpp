@@ -139,7 +139,7 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
         static_assert(Cells::kInlineCells >= 40, "word_product writes 40 cells");
         std::int32_t* const cells = out.data();
 #if defined(BIGINT_X86_64)
-        static_assert(Cells::kInlineCells >= 32, "masked_word_of reads 32 cells");
+        static_assert(Cells::kInlineCells >= 16, "masked_word_of reads 16 cells");
         word_product(cells, masked_word_of(a.data(), n), masked_word_of(b.data(), m), n + m);
 #else
         word_product(cells, word_of_cells(a.data(), n), word_of_cells(b.data(), m), n + m);
