@@ -136,40 +136,44 @@ int cached_class(std::size_t bytes, std::size_t& block)
     return 4 * (log - 8) + static_cast<int>(q) - 1;
 }
 
-// Zero-initialized and trivially destroyed, so that it may be read until the
-// thread's storage goes, after the thread's other objects are destroyed.
+// A thread's cache. Its destructor, at thread exit, gives the blocks back
+// and closes it: blocks released later (by objects of the thread destroyed
+// after it) go straight to operator delete. The blocks live in the object
+// that frees them, so that no other thread-local storage need outlive it
+// (with emulated thread-local storage, as on MinGW, the storage of a
+// trivially destroyed variable may go first).
 struct SmallCache {
-    void* slots[kCachedClasses][kCachedPerClass];
-    int count[kCachedClasses];
-    std::size_t bytes;
-    bool registered;  // the drain below will empty it at thread exit
-    bool closed;      // emptied: blocks go straight to operator delete
-};
-thread_local SmallCache small_cache;
+    void* slots[kCachedClasses][kCachedPerClass] = {};
+    int count[kCachedClasses] = {};
+    std::size_t bytes = 0;
+    bool closed = false;
 
-// At thread exit, gives the cached blocks back and closes the cache; blocks
-// released later (by objects destroyed after it) bypass the cache.
-struct SmallCacheDrain {
-    SmallCacheDrain() = default;
-    SmallCacheDrain(const SmallCacheDrain&) = delete;
-    SmallCacheDrain& operator=(const SmallCacheDrain&) = delete;
-    ~SmallCacheDrain()
+    SmallCache() = default;
+    SmallCache(const SmallCache&) = delete;
+    SmallCache& operator=(const SmallCache&) = delete;
+    ~SmallCache()
     {
-        SmallCache& cache = small_cache;
-        for (int c = 0; c < kCachedClasses; ++c)
-            for (int i = 0; i < cache.count[c]; ++i)
-                ::operator delete(cache.slots[c][i]);
-        cache = SmallCache{};
-        cache.closed = true;
+        for (int c = 0; c < kCachedClasses; ++c) {
+            for (int i = 0; i < count[c]; ++i)
+                ::operator delete(slots[c][i]);
+            count[c] = 0;
+        }
+        bytes = 0;
+        closed = true;
     }
-    void touch() noexcept {}
 };
+
+SmallCache& small_cache()
+{
+    static thread_local SmallCache cache;
+    return cache;
+}
 
 void* take_cached(std::size_t bytes)
 {
     std::size_t block = 0;
     const int c = cached_class(bytes, block);
-    SmallCache& cache = small_cache;
+    SmallCache& cache = small_cache();
     if (cache.count[c] > 0) {
         cache.bytes -= block;
         return cache.slots[c][--cache.count[c]];
@@ -181,17 +185,10 @@ void give_cached(void* p, std::size_t bytes) noexcept
 {
     std::size_t block = 0;
     const int c = cached_class(bytes, block);
-    SmallCache& cache = small_cache;
+    SmallCache& cache = small_cache();
     if (cache.closed || cache.count[c] == kCachedPerClass || cache.bytes + block > kCachedBytes) {
         ::operator delete(p);
         return;
-    }
-    if (!cache.registered) {
-        // The drain is constructed on first use in the thread, which also
-        // registers its destructor; constructing it allocates nothing.
-        static thread_local SmallCacheDrain drain;
-        drain.touch();
-        cache.registered = true;
     }
     cache.slots[c][cache.count[c]++] = p;
     cache.bytes += block;
