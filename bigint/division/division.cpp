@@ -13,17 +13,15 @@ namespace bigint_detail {
 
 // Divisor cells from which the Newton path is taken, by kernel set (indexed
 // by Isa), and from half as many for dividends of four times the divisor or
-// more. With the schoolbook on words of nine digits (32-bit builds' path, and
-// 64-bit builds' before the 18-digit one), measured with bench/ (BM_DividePath*,
-// random digits, microseconds, schoolbook against Newton; AVX-512, AVX2,
-// portable):
-//  - 2n by n: 1000 x 500: 9.44 / 14.0, 10.8 / 15.2, 9.82 / 17.6; 1400 x 700:
-//    16.7 / 19.0, 21.5 / 21.8, 18.5 / 24.1; 2000 x 1000: 35.0 / 25.5,
-//    34.0 / 32.4, 34.8 / 37.2; 4000 x 2000: 106 / 50.4, 144 / 55.9,
-//    115 / 86.3;
-//  - 8n by n: 3200 x 400: 37.0 / 38.7, 45.0 / 41.5, 40.0 / 54.5; 4000 x 500:
-//    51.8 / 45.5, 60.4 / 48.8, 57.0 / 66.0; 5600 x 700: 99.0 / 62.2,
-//    107 / 66.1, 112 / 99.3.
+// more. With the schoolbook on words of nine digits (the path of builds
+// without 128-bit products), measured on a 32-bit build with bench/
+// (BM_DividePath*, random digits, microseconds, schoolbook against Newton,
+// medians of 3; AVX2, portable):
+//  - 2n by n: 1400 x 700: 18.6 / 42.5, 52.6 / 72.8; 2000 x 1000:
+//    32.5 / 58.3, 104 / 106; 2800 x 1400: 57.5 / 86.2, 209 / 179;
+//    4000 x 2000: 137 / 118, 391 / 266;
+//  - 8n by n: 5600 x 700: 106 / 130, 358 / 287; 8000 x 1000: 235 / 199,
+//    690 / 447.
 //
 // Where the schoolbook takes words of 18 digits (128-bit products), it is
 // about twice as fast and the crossings move up. Measured the same way
@@ -57,7 +55,7 @@ namespace bigint_detail {
 std::size_t newton_division_threshold[3] = {12000, 12000, 12000};
 std::size_t newton_long_dividend_cells = 2500;
 #else
-std::size_t newton_division_threshold[3] = {1100, 800, 800};
+std::size_t newton_division_threshold[3] = {1000, 1800, 1800};
 std::size_t newton_long_dividend_cells = 700;
 #endif
 bool fast_long_division = true;
@@ -135,12 +133,16 @@ void divide_magnitudes(const Cells& a, const Cells& b, Cells& q, Cells& r)
 
 void quotient_magnitudes(const Cells& a, const Cells& b, Cells& q)
 {
+    if (division_path(a.size(), b.size()) == Path::schoolbook) {
 #if defined(__SIZEOF_INT128__)
-    if (wide_division_words && division_path(a.size(), b.size()) == Path::schoolbook) {
-        wide_quotient(a, b, q);
+        if (wide_division_words) {
+            wide_quotient(a, b, q);
+            return;
+        }
+#endif
+        nine_digit_quotient(a, b, q);
         return;
     }
-#endif
     Cells r;
     divide_magnitudes(a, b, q, r);
 }

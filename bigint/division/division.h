@@ -139,8 +139,10 @@ void quotient_magnitudes(const Cells& a, const Cells& b, Cells& q);
 // Algorithm D on the words the build and wide_division_words choose; q may
 // be a or b, which are read into words before q is written.
 void schoolbook_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
-// Algorithm D on words of nine digits (schoolbook.cpp).
+// Algorithm D on words of nine digits (schoolbook.cpp), and its quotient
+// alone.
 void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);
+void nine_digit_quotient(const Cells& a, const Cells& b, Cells& q);
 #if defined(__SIZEOF_INT128__)
 // Algorithm D on words of 18 digits with 128-bit products (schoolbook_wide.cpp).
 void wide_divide(const Cells& a, const Cells& b, Cells& q, Cells& r);

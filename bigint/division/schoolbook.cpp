@@ -1,32 +1,44 @@
 // Schoolbook division on words of nine digits, B = 10^9, in integers with
 // 32 x 32-bit products: Knuth, TAOCP 4.3.1, Algorithm D as published. The
 // path of builds without 128-bit products (32-bit targets); 64-bit builds
-// take schoolbook_wide.cpp unless wide_division_words is off. No step calls
-// a 64-bit division helper: every division is of two words by one with a
-// quotient below B (one divl on 32-bit x86), and splits by B are
+// take schoolbook_wide.cpp unless wide_division_words is off. No loop calls
+// a 64-bit division helper: the divisions left are of two words by one with
+// a quotient below B (one divl on 32-bit x86), and splits by B are
 // multiplications by a reciprocal.
 //
 // Normalization (step D1). u and v are multiplied by d = floor(B / (v[m-1] +
 // 1)), so that v[m-1] >= B / 2; the remainder is divided back by d exactly
-// at the end.
+// at the end, unless only the quotient is wanted.
 //
-// Quotient estimate (step D3). qhat = floor((u[j+m] B + u[j+m-1]) / v[m-1]),
-// or B - 1 when u[j+m] = v[m-1], lowered while qhat v[m-2] > rhat B +
-// u[j+m-2] (rhat < B): Theorem B and the test of step D3 leave q <= qhat <=
-// q + 1, qhat = q + 1 with probability about 2 / B.
+// Quotient estimate (step D3). qhat = floor((u[j+m] B + u[j+m-1]) / v[m-1])
+// by a fixed reciprocal of v[m-1] (TopWord), or B - 1 when u[j+m] = v[m-1],
+// lowered while qhat v[m-2] > rhat B + u[j+m-2] (rhat < B): Theorem B and the
+// test of step D3 leave q <= qhat <= q + 1, qhat = q + 1 with probability
+// about 2 / B.
 //
 // Multiply and subtract (step D4). Each product qhat v[i] < B^2 is split
-// into words on its own (split_nine); the difference of a word, the
-// product's low word and the previous high word lies in [-2 B, B), so only
-// a borrow of 0..2 runs from word to word. A window that goes below zero
-// means qhat = q + 1: v is added back once (step D6).
+// into words on its own, and each word's difference is split by B apart from
+// the borrow of 0..4 that runs from word to word (subtract_product); with
+// AVX2, four words a step with the borrows moved up one lane and a rare
+// correction pass. A window that goes below zero means qhat = q + 1: v is
+// added back once (step D6).
+//
+// Conversions: cells are read nine to a word; words are written as cells
+// through the kernel set's put_words<6>, each pair as three words of six
+// digits.
 #include "config.h"
 #include "division/division.h"
+
+#include "isa.h"
 
 #include "digits/pack.h"
 #include "digits/put.h"
 #include "digits/tens.h"
 #include "storage/scratch.h"
+
+#if defined(BIGINT_X86_KERNELS)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -64,11 +76,11 @@ inline Word split_nine(Pair p, Word& low)
 constexpr Word kFourBReciprocal = 4503600;
 static_assert(Pair{kFourBReciprocal} * 1953125 - (Pair{1} << 43) == 727792);
 
-// floor((hi B + lo) / d) and its remainder, for hi < d.
-inline Word divide_two(Word hi, Word lo, Word d, Word& rest)
+// floor((hi 2^32 + lo) / d) and its remainder, for hi < d.
+inline Word divide_two_to(Word hi, Word lo, Word d, Word& rest)
 {
     assert(hi < d);
-    const Pair n = Pair{hi} * kBase + lo;
+    const Pair n = Pair{hi} << 32 | lo;
 #if defined(BIGINT_X86_32_KERNELS)
     // One hardware division: the quotient fits in 32 bits since hi < d.
     Word quotient, remainder;
@@ -81,6 +93,44 @@ inline Word divide_two(Word hi, Word lo, Word d, Word& rest)
     return static_cast<Word>(n / d);
 #endif
 }
+
+// floor((hi B + lo) / d) and its remainder, for hi < d.
+inline Word divide_two(Word hi, Word lo, Word d, Word& rest)
+{
+    const Pair n = Pair{hi} * kBase + lo;
+    return divide_two_to(static_cast<Word>(n >> 32), static_cast<Word>(n), d, rest);
+}
+
+// floor((hi B + lo) / top) and its remainder for hi < top and a top word
+// top >= B / 2, by a reciprocal instead of a division: with N = hi B + lo <
+// top B < 2^60, X = floor(N / 2^28) < 2^32 and R = floor(2^60 / top) < 2^32,
+// c = floor(X R / 2^32) lies in (N / top - 2.41, N / top]: X loses under 1,
+// worth R / 2^32 < 0.54, and R under 1, worth N / 2^60 < 0.87. So N - c top
+// lies in [0, 3 top), below 2^32: two corrections.
+struct TopWord {
+    Word top, reciprocal;
+    explicit TopWord(Word t) : top(t), reciprocal(0)
+    {
+        assert(t >= kBase / 2);
+        Word unused;
+        reciprocal = divide_two_to(Word{1} << 28, 0, t, unused);  // 2^28 < t: one word
+    }
+    Word divide(Word hi, Word lo, Word& rest) const
+    {
+        assert(hi < top);
+        const Pair n = Pair{hi} * kBase + lo;
+        Word c = static_cast<Word>((Pair{static_cast<Word>(n >> 28)} * reciprocal) >> 32);
+        Word r = static_cast<Word>(n) - c * top;
+        for (int k = 0; k < 2; ++k) {
+            const Word over = r >= top;
+            c += over;
+            r -= over * top;
+        }
+        assert(Pair{c} * top + r == n && r < top);
+        rest = r;
+        return c;
+    }
+};
 
 // Dividends of up to this many words (6,912 digits) keep their words on the
 // stack, so that a division of everyday size takes no heap block of its own.
@@ -110,17 +160,38 @@ inline void cells_of_word(Word w, std::int32_t* d)
     d[8] = static_cast<std::int32_t>(ninth);
 }
 
+// Up to this many words are written without the kernel set's vector loop.
+constexpr std::size_t kFewWords = 8;
+
 // The cells of w[0, count) in normal form, the length set from the top
 // nonzero word's digit count rather than by a scan of the zero cells.
 void cells_of_nine(const Word* w, std::size_t count, Cells& out)
 {
     while (count > 1 && w[count - 1] == 0)
         --count;
-    out.resize(kDigits * count);
-    std::int32_t* d = out.data();
-    for (std::size_t j = 0; j < count; ++j, d += kDigits)
-        cells_of_word(w[j], d);
-    out.resize(kDigits * (count - 1) + digit_count(w[count - 1]));
+    const std::size_t length = kDigits * (count - 1) + digit_count(w[count - 1]);
+    if (count <= kFewWords) {
+        out.resize(kDigits * count);
+        std::int32_t* d = out.data();
+        for (std::size_t j = 0; j < count; ++j, d += kDigits)
+            cells_of_word(w[j], d);
+    } else {
+        // Each pair of words as three words of six digits, written by the
+        // kernel set's put_words<6> (eight cells from each word's start).
+        const std::size_t pairs = (count + 1) / 2;
+        Scratch<Word, 3 * kStackWords / 2 + 3> six_words(3 * pairs);
+        Word* sixes = six_words.data();
+        for (std::size_t j = 0; j < pairs; ++j) {
+            const Word low = w[2 * j], high = 2 * j + 1 < count ? w[2 * j + 1] : 0;
+            const Word low_top = low / 1000000, high_top = high / 1000;
+            sixes[3 * j] = low - low_top * 1000000;
+            sixes[3 * j + 1] = low_top + (high - high_top * 1000) * 1000;
+            sixes[3 * j + 2] = high_top;
+        }
+        out.resize(18 * pairs + 2);
+        put_words_kernel<6>()(out.data(), sixes, 3 * pairs);
+    }
+    out.resize(length);
 }
 
 // x[0, count) times d < B, in place, for a product that fits. Each x[i] d
@@ -141,10 +212,93 @@ void multiply_nine(Word* x, std::size_t count, Word d)
     assert(previous == 0 && carry == 0 && "the product fits its words");
 }
 
+// w[from, m) -= qhat v[from, m), word by word off the borrow's chain, the
+// borrow b and the previous product's high word carried in and out: with the
+// product's low word lo < 2 B (split_nine without its correction, the high
+// word then at most B - 2), t = w[i] + 3 B - lo - high[i-1] lies in [3, 4 B),
+// and its split t = f B + r by a reciprocal is formed apart from b <= 4: the
+// word is r - b, plus B when r < b, and the next borrow 3 - f, plus one when
+// r < b (r >= 3 when f = 0, so b stays at most 4).
+inline void subtract_product(Word* w, const Word* v, std::size_t from, std::size_t m, Word qhat, Word& borrow,
+                             Word& previous)
+{
+    Word b = borrow, high_before = previous;
+    for (std::size_t i = from; i < m; ++i) {
+        const Pair p = Pair{qhat} * v[i];
+        const Word high = static_cast<Word>((Pair{static_cast<Word>(p >> 29)} * kSplitReciprocal) >> 32);
+        const Word low = static_cast<Word>(p) - high * kBase;  // below 2 B
+        const Word t = w[i] + 3 * kBase - low - high_before;
+        const Word f = static_cast<Word>((Pair{t >> 9} * kFourBReciprocal) >> 43);
+        const Word rest = t - f * kBase;
+        const Word under = rest < b;
+        w[i] = rest - b + under * kBase;
+        b = 3 - f + under;
+        high_before = high;
+    }
+    borrow = b;
+    previous = high_before;
+}
+
+#if defined(BIGINT_X86_KERNELS)
+// subtract_product on w[0, k), k a multiple of four, from no borrow, with
+// AVX2: four words a step in 64-bit lanes, t, f and r as above, the high
+// words and the borrows 3 - f moved up one lane (the top lane's into the
+// next step's bottom one), and each word r - b without its correction. A
+// word below zero (r < b, about one in 10^9) is corrected afterwards, by a
+// pass that carries one from word to word.
+__attribute__((target("avx2"))) void subtract_product_avx2(Word* w, const Word* v, std::size_t k, Word qhat,
+                                                           Word& borrow, Word& previous)
+{
+    const __m256i q = _mm256_set1_epi64x(qhat);
+    const __m256i reciprocal = _mm256_set1_epi64x(kSplitReciprocal);
+    const __m256i base = _mm256_set1_epi64x(kBase);
+    const __m256i three_bases = _mm256_set1_epi64x(3 * std::int64_t{kBase});
+    const __m256i four_b_reciprocal = _mm256_set1_epi64x(kFourBReciprocal);
+    const __m256i three = _mm256_set1_epi64x(3);
+    const __m256i low_halves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    __m256i carried_high = _mm256_setzero_si256(), carried_borrow = _mm256_setzero_si256();
+    __m256i negative = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < k; i += 4) {
+        const __m256i vi = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i)));
+        const __m256i wi = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i)));
+        const __m256i p = _mm256_mul_epu32(vi, q);
+        const __m256i high = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(p, 29), reciprocal), 32);
+        const __m256i low = _mm256_sub_epi64(p, _mm256_mul_epu32(high, base));
+        const __m256i high_up = _mm256_permute4x64_epi64(high, 0x93);  // lane j holds lane j - 1, lane 0 lane 3
+        const __m256i high_before = _mm256_blend_epi32(high_up, carried_high, 0x03);
+        carried_high = high_up;
+        const __m256i t = _mm256_sub_epi64(_mm256_sub_epi64(_mm256_add_epi64(wi, three_bases), low), high_before);
+        const __m256i f = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(t, 9), four_b_reciprocal), 43);
+        const __m256i rest = _mm256_sub_epi64(t, _mm256_mul_epu32(f, base));
+        const __m256i borrow_up = _mm256_permute4x64_epi64(_mm256_sub_epi64(three, f), 0x93);
+        const __m256i word = _mm256_sub_epi64(rest, _mm256_blend_epi32(borrow_up, carried_borrow, 0x03));
+        carried_borrow = borrow_up;
+        negative = _mm256_or_si256(negative, word);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
+                         _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(word, low_halves)));
+    }
+    Word b = static_cast<Word>(_mm_cvtsi128_si32(_mm256_castsi256_si128(carried_borrow)));
+    previous = static_cast<Word>(_mm_cvtsi128_si32(_mm256_castsi256_si128(carried_high)));
+    if (_mm256_movemask_pd(_mm256_castsi256_pd(negative)) != 0) {
+        Word carry = 0;
+        for (std::size_t i = 0; i < k; ++i) {
+            const auto x = static_cast<std::int32_t>(w[i] - carry);
+            carry = x < 0;
+            w[i] = static_cast<Word>(x) + carry * kBase;
+        }
+        b += carry;
+    }
+    borrow = b;
+}
+#endif
+
 // Algorithm D on words: u[0, count) by v[0, m), m >= 2, v[m - 1] != 0, the
 // top m words of u below v (u[count - 1] = 0 does it). The quotient's words
-// go to q[0, count - m), the remainder's to u[0, m); v is left normalized.
-void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word* quotient)
+// go to q[0, count - m), the remainder's to u[0, m) when wanted (else u is
+// left as the remainder times the normalizing factor); v is left
+// normalized.
+void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word* quotient,
+                       bool remainder = true)
 {
     const Word d = kBase / (v[m - 1] + 1);
     if (d > 1) {
@@ -153,6 +307,10 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
     }
     const Word top = v[m - 1], next = v[m - 2];
     assert(m >= 2 && top >= kBase / 2 && "a normalized divisor of two words or more");
+#if defined(BIGINT_X86_KERNELS)
+    const bool vector = chosen_isa() != Isa::scalar;
+#endif
+    const TopWord estimate(top);
     for (std::size_t j = count - m; j-- > 0;) {
         Word* w = u + j;  // the window w[0, m], below v B
         Word qhat, rhat;
@@ -160,32 +318,21 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
             qhat = kBase - 1;
             rhat = w[m - 1] + top;
         } else {
-            qhat = divide_two(w[m], w[m - 1], top, rhat);
+            qhat = estimate.divide(w[m], w[m - 1], rhat);
         }
         while (rhat < kBase && Pair{qhat} * next > Pair{rhat} * kBase + w[m - 2]) {
             --qhat;
             rhat += top;
         }
-        // w -= qhat v, word by word off the borrow's chain: with the
-        // product's low word lo < 2 B (split_nine without its correction,
-        // the high word then at most B - 2), t = w[i] + 3 B - lo - high[i-1]
-        // lies in [3, 4 B), and its split t = f B + r by a reciprocal is
-        // formed apart from the borrow b <= 3 that runs from word to word:
-        // the word is r - b, plus B when r < b, and the next borrow 3 - f,
-        // plus one when r < b.
         Word borrow = 0, previous = 0;
-        for (std::size_t i = 0; i < m; ++i) {
-            const Pair p = Pair{qhat} * v[i];
-            const Word high = static_cast<Word>((Pair{static_cast<Word>(p >> 29)} * kSplitReciprocal) >> 32);
-            const Word low = static_cast<Word>(p) - high * kBase;  // below 2 B
-            const Word t = w[i] + 3 * kBase - low - previous;
-            const Word f = static_cast<Word>((Pair{t >> 9} * kFourBReciprocal) >> 43);
-            const Word rest = t - f * kBase;
-            const Word under = rest < borrow;
-            w[i] = rest - borrow + under * kBase;
-            borrow = 3 - f + under;
-            previous = high;
+        std::size_t done = 0;
+#if defined(BIGINT_X86_KERNELS)
+        if (vector) {
+            done = m / 4 * 4;
+            subtract_product_avx2(w, v, done, qhat, borrow, previous);
         }
+#endif
+        subtract_product(w, v, done, m, qhat, borrow, previous);
         borrow += previous;
         if (w[m] < borrow) {  // qhat was one too many (step D6)
             --qhat;
@@ -202,7 +349,7 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
         assert(w[m] == 0 && "the window's top word is used up");
         quotient[j] = qhat;
     }
-    if (d > 1) {
+    if (d > 1 && remainder) {
         Word rest = 0;
         for (std::size_t i = m; i-- > 0;)
             u[i] = divide_two(rest, u[i], d, rest);
@@ -212,7 +359,10 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
 
 }  // namespace
 
-void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
+namespace {
+
+// nine_digit_divide, the remainder's cells into *r unless it is null.
+void divide_nine(const Cells& a, const Cells& b, Cells& q, Cells* r)
 {
     assert(b.size() >= kMinDivisorCells && compare(a, b) >= 0);
     const std::size_t m = (b.size() + kDigits - 1) / kDigits;
@@ -225,10 +375,17 @@ void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
     Word* quotient = v + m;
     nine_words_of(a, u, count);
     nine_words_of(b, v, m);
-    divide_nine_words(u, count, v, m, quotient);
+    divide_nine_words(u, count, v, m, quotient, r != nullptr);
     cells_of_nine(quotient, count - m, q);
-    cells_of_nine(u, m, r);
+    if (r != nullptr)
+        cells_of_nine(u, m, *r);
 }
+
+}  // namespace
+
+void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r) { divide_nine(a, b, q, &r); }
+
+void nine_digit_quotient(const Cells& a, const Cells& b, Cells& q) { divide_nine(a, b, q, nullptr); }
 
 std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
 {
