@@ -241,11 +241,22 @@ static_assert(digits_per_step(kSmallestChainDivisor) == kMostChainDigits);
 
 }  // namespace
 
+// Dividends shorter than this many steps of k digits take the short
+// division. Without 128-bit products the short division is dearer and the
+// block sums win sooner: measured on a 32-bit build (AVX2, 12-digit divisor,
+// ns, short division / block sums): 100 cells 918 / 1018, 200 cells
+// 1394 / 1256.
+#if defined(__SIZEOF_INT128__)
+constexpr std::size_t kShortestBlockDividend = 64;
+#else
+constexpr std::size_t kShortestBlockDividend = 20;
+#endif
+
 std::uint64_t short_remainder(const Cells& a, std::uint64_t d)
 {
     assert(d != 0 && "a divisor of zero is refused before");
     const std::size_t k = digits_per_step(d);
-    if (k == 0 || a.size() < 64 * k)
+    if (k == 0 || a.size() < kShortestBlockDividend * k)
         return short_divide(a, d, nullptr);
     if (const std::size_t l = block_words(d); l != 0)
         return remainder_by_blocks(a, d, std::min(l, balanced_block_words(a.size())));
