@@ -34,8 +34,10 @@ extern std::size_t karatsuba_words[3];
 extern int transform_log_limit;
 // With more than one usable thread (bigint::set_thread_count), packed
 // products whose transforms have at least 2^threaded_transform_log points
-// run the two primes' transforms, and past the longest transform the
-// blocks', side by side (transform/packed.cpp).
+// take threads: the two primes side by side, each transform cut by ranges of
+// its top levels and by quarters, the blocks past the longest transform side
+// by side, and the carry in pieces of at least half that many columns
+// (transform/packed.cpp).
 extern int threaded_transform_log;
 // The most digits a packed transform word takes, 4 to 6; fewer are taken
 // where the column sums would pass the primes' product.

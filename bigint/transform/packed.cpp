@@ -71,6 +71,9 @@ void transform(std::uint32_t prime, std::uint32_t* points, std::size_t words, in
         k.forward_points(points, log, roots, words);
 }
 
+// The shortest transform that forward_top and inverse_top take (ntt.h).
+constexpr int kSplitLog = 8;
+
 // transform() with threads, the points loaded by the tasks too:
 // load(points, from, to) writes the words of points [from, to) below
 // `words`. The points are loaded, scaled and taken through the top two
@@ -78,9 +81,6 @@ void transform(std::uint32_t prime, std::uint32_t* points, std::size_t words, in
 // and a chunk of it at a time while it is in the caches; then each quarter
 // is transformed on its own (convolved with fb's quarter); then the
 // inverse's top levels run by ranges.
-// The shortest transform that forward_top and inverse_top take (ntt.h).
-constexpr int kSplitLog = 8;
-
 template <class Load>
 void transform_parts(std::uint32_t prime, std::uint32_t* points, std::size_t words, int log,
                      const std::uint32_t* fb, bool convolve, const Load& load)
@@ -246,22 +246,22 @@ void put_carry(std::uint64_t v, std::int32_t* acc, std::size_t from, std::size_t
     assert(v == 0 && "a product has at most n + m digits");
 }
 
-// carry_columns_by (digits/carry.h) for a product's `columns` columns, fill
-// safe to call from any thread: with several usable threads the columns are
-// cut into pieces of at least 2^(threaded_transform_log - 1) carried side by
-// side, each from a carry of 0, and each piece's carry out then added into the
-// cells of the next, in order (it dies out within a few cells, or passes on
-// to the next piece across cells that are all nines).
+// carry_columns_open (digits/carry.h) for `columns` columns of a product,
+// fill safe to call from any thread: with several usable threads the columns
+// are cut into pieces of at least 2^(threaded_transform_log - 1) carried side
+// by side, each from a carry of 0, and each piece's carry out then added into
+// the cells of the next, in order (it dies out within a few cells, or passes
+// on to the next piece across cells that are all nines). Returns the carry
+// out of the last column.
 template <int K, class Fill>
-void carry_product(std::size_t columns, std::int32_t* acc, std::size_t limit, const Fill& fill)
+std::uint64_t carry_pieces(std::size_t columns, std::int32_t* acc, std::size_t limit,
+                           const Fill& fill)
 {
     const std::size_t shortest = std::size_t{1} << (threaded_transform_log - 1);
     const std::size_t pieces =
         usable_threads() > 1 ? std::min<std::size_t>(usable_threads(), columns / shortest) : 1;
-    if (pieces <= 1) {
-        carry_columns_by<K>(columns, acc, limit, fill);
-        return;
-    }
+    if (pieces <= 1)
+        return carry_columns_open<K>(columns, acc, limit, fill);
     const std::size_t step = columns / pieces;
     std::vector<std::uint64_t> out(pieces);
     run_tasks(pieces, [&](std::size_t p) {
@@ -275,7 +275,14 @@ void carry_product(std::size_t columns, std::int32_t* acc, std::size_t limit, co
         const std::size_t first = p * step, end = p + 1 < pieces ? first + step : columns;
         carry = out[p] + add_into_cells(acc + first * K, acc + std::min(end * K, limit), carry);
     }
-    put_carry(carry, acc, std::min(columns * K, limit), limit);
+    return carry;
+}
+
+// The same into all `limit` cells: carry_columns_by.
+template <int K, class Fill>
+void carry_product(std::size_t columns, std::int32_t* acc, std::size_t limit, const Fill& fill)
+{
+    put_carry(carry_pieces<K>(columns, acc, limit, fill), acc, std::min(columns * K, limit), limit);
 }
 
 // Three transform buffers of 2^log points (two for a square; four with
@@ -631,9 +638,10 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     // 1) in all for a and b blocks, in place of 2 a b. A diagonal's columns are
     // partial sums of the product's, so below A B like them; column c is
     // diagonal c / B's entry c mod B plus diagonal c / B - 1's entry
-    // c mod B + B, joined as the carry asks for them. One thread makes the
-    // diagonals in order and carries each B columns as soon as both of its
-    // diagonals are there, keeping two; several make them all side by side.
+    // c mod B + B, joined as the carry asks for them. The diagonals are made
+    // in order (with threads, each cut into tasks), and each B columns are
+    // carried as soon as both of their diagonals are there: two diagonals are
+    // kept, and a block's transforms only until its last diagonal.
     const std::size_t block = size / 2;
     const std::size_t a_count = (wa + block - 1) / block, b_count = (wb + block - 1) / block;
     const std::size_t diagonals = a_count + b_count - 1;
@@ -723,26 +731,27 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         }
         return static_cast<const std::uint64_t*>(out);
     };
-    if (sides) {
-        run_tasks(diagonal.size(), make_diagonal);
-        carry_product<K>(columns, acc, n + m, fill);
-        return;
-    }
     std::uint64_t carry = 0;  // into the next B columns' cells
     for (std::size_t d = 0; d * block < columns; ++d) {
         if (d < diagonals) {
-            make_diagonal(2 * d);
-            make_diagonal(2 * d + 1);
+            each(2, [&](std::size_t i) { make_diagonal(2 * d + i); });
+            // The blocks whose last diagonal this was.
+            for (std::size_t i = 0; i < 2; ++i) {
+                if (d + 1 >= b_count)
+                    Buffer().swap(fa[2 * (d + 1 - b_count) + i]);
+                if (!square && d + 1 >= a_count)
+                    Buffer().swap(fb[2 * (d + 1 - a_count) + i]);
+            }
         }
         const std::size_t first = d * block, count = std::min(block, columns - first);
         std::int32_t* const cells = acc + first * K;
-        const std::uint64_t out = carry_columns_open<K>(
+        const std::uint64_t out = carry_pieces<K>(
             count, cells, n + m - first * K,
             [&](std::size_t j, std::size_t r, std::uint64_t* o) { return fill(first + j, r, o); });
         carry = out + add_into_cells(cells, acc + std::min((first + count) * K, n + m), carry);
         if (d > 0)
-            for (int i = 0; i < 2; ++i)
-                Buffer().swap(diagonal[2 * d - 2 + static_cast<std::size_t>(i)]);
+            for (std::size_t i = 0; i < 2; ++i)
+                Buffer().swap(diagonal[2 * d - 2 + i]);
     }
     put_carry(carry, acc, std::min(columns * K, n + m), n + m);
 }
