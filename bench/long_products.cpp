@@ -1,7 +1,7 @@
 // Long products and squares beside GMP's mpn_mul / mpn_sqr, in one process:
 //   long_products sweep [FROM [TO]]   the sizes below (digits), FROM..TO
 //   long_products first DIGITS [square]
-//   long_products threads DIGITS [square]
+//   long_products threads DIGITS [square] [COUNT]
 // `sweep` times every size of the table (10^6 to 10^8 digits, 10 % steps from
 // 3.5 to 9 million) interleaved, ours then GMP's, and prints the fastest of a
 // few runs of each and their ratio. `first` times the first product of the
@@ -14,6 +14,8 @@
 // beside GMP's mpn_mul (one thread) and, where FLINT is built in
 // (FACTPOW_BENCH_FLINT), flint_mpn_mul_fft_main with 1, 2, 4 and 8 threads,
 // interleaved; there times are wall-clock (several threads share the work).
+// With COUNT, only that count of ours and FLINT's beside GMP's: one process
+// a row, so that no row inherits another's pages or pool.
 #include "bigint.h"
 #include "random_digits.h"
 
@@ -159,11 +161,14 @@ int first(std::size_t n, bool square)
     return 0;
 }
 
-int threads(std::size_t n, bool square)
+int threads(std::size_t n, bool square, unsigned only)
 {
     wall_clock = true;
     Operands ops(n);
-    const unsigned counts[] = {1, 2, 4, 8};
+    std::vector<unsigned> counts = {1, 2, 4, 8};
+    if (only != 0)
+        counts = {only};
+    const std::size_t rows = counts.size();
     const int runs = n <= 10000000 ? 5 : 2;
     double ours[4], flint[4], gmp = 1e300;
     std::fill(ours, ours + 4, 1e300);
@@ -174,7 +179,7 @@ int threads(std::size_t n, bool square)
     }
     for (int r = 0; r < runs; ++r) {
         gmp = std::min(gmp, ops.gmp(square));
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < rows; ++i) {
             bigint::set_thread_count(counts[i]);
             ours[i] = std::min(ours[i], ops.ours(square));
 #ifdef FACTPOW_BENCH_FLINT
@@ -188,7 +193,7 @@ int threads(std::size_t n, bool square)
                 square ? "square" : "product", runs, gmp);
     std::printf("%8s %10s %9s %9s %10s %9s %11s\n", "threads", "ours ms", "ours/GMP", "speedup",
                 "FLINT ms", "FLINT/GMP", "ours/FLINT");
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < rows; ++i) {
 #ifdef FACTPOW_BENCH_FLINT
         std::printf("%8u %10.1f %9.3f %9.2f %10.1f %9.3f %11.3f\n", counts[i], ours[i],
                     ours[i] / gmp, ours[0] / ours[i], flint[i], flint[i] / gmp, ours[i] / flint[i]);
@@ -212,10 +217,13 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "first") == 0)
         return first(std::strtoull(argv[2], nullptr, 10),
                      argc > 3 && std::strcmp(argv[3], "square") == 0);
-    if (argc >= 3 && std::strcmp(argv[1], "threads") == 0)
-        return threads(std::strtoull(argv[2], nullptr, 10),
-                       argc > 3 && std::strcmp(argv[3], "square") == 0);
+    if (argc >= 3 && std::strcmp(argv[1], "threads") == 0) {
+        const bool square = argc > 3 && std::strcmp(argv[3], "square") == 0;
+        const int at = square ? 4 : 3;
+        const auto only = argc > at ? static_cast<unsigned>(std::strtoul(argv[at], nullptr, 10)) : 0u;
+        return threads(std::strtoull(argv[2], nullptr, 10), square, only);
+    }
     std::fprintf(stderr, "usage: long_products sweep [FROM [TO]] | first DIGITS [square] | "
-                         "threads DIGITS [square]\n");
+                         "threads DIGITS [square] [COUNT]\n");
     return 2;
 }
