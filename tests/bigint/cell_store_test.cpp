@@ -57,6 +57,9 @@ std::vector<void*> freed_of(const std::vector<void*>& blocks)
 
 // Every operator new of the process, counted.
 std::atomic<long> allocations{0};
+// While positive, counted down by each operator new; the one that takes it
+// to zero throws std::bad_alloc.
+std::atomic<long> fail_countdown{0};
 
 // The replacements below pair malloc with free, but GCC 12, once it inlines
 // them, sees a pointer from operator new reach free and warns of a mismatch
@@ -68,6 +71,8 @@ std::atomic<long> allocations{0};
 void* operator new(std::size_t bytes)
 {
     allocations.fetch_add(1);
+    if (fail_countdown.load() > 0 && fail_countdown.fetch_sub(1) == 1)
+        throw std::bad_alloc();
     if (void* p = std::malloc(bytes != 0 ? bytes : 1))
         return p;
     throw std::bad_alloc();
@@ -276,6 +281,43 @@ TEST(CellStore, SmallBlocksCachedPerThread)
     std::sort(freed.begin(), freed.end());
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(freed, kept);
+}
+
+// x *= y lends x's old cells to a long product, which overwrites them: an
+// allocation that fails at any point of the product must still leave x as
+// it was. Each allocation in turn fails, until the product needs no more.
+// At 10^5 digits the product is wrapped: its top columns allocate (the cell
+// shelf serves the rest once the first product has released its blocks) and
+// must run before x's cells are overwritten.
+TEST(CellStore, ProductThatRunsOutOfMemoryKeepsItsReceiver)
+{
+    RandomOperands rnd(31);
+    for (std::size_t n : {100000}) {
+        const BigInt a = from_decimal(rnd.digits(n)), b = from_decimal(rnd.digits(n));
+        for (const bool square : {false, true}) {
+            const BigInt& y = square ? a : b;
+            BigInt want = a;
+            want *= y;
+            bool threw = true;
+            for (long k = 1; threw; ++k) {
+                BigInt x = a;
+                fail_countdown = k;
+                try {
+                    if (square)
+                        x *= x;
+                    else
+                        x *= y;
+                    threw = false;
+                } catch (const std::bad_alloc&) {
+                    EXPECT_TRUE(x == a) << n << " digits, allocation " << k << " failed";
+                }
+                fail_countdown = 0;
+                if (!threw) {
+                    EXPECT_TRUE(x == want) << n << " digits";
+                }
+            }
+        }
+    }
 }
 
 // --- A value's cells ----------------------------------------------------------
