@@ -289,7 +289,7 @@ void divide_by_two_words(Wide* u, std::size_t count, const Wide* v, Wide* q)
 // no chain from word to word; carries are settled only where the next
 // estimate reads them (the window's top three positions, every step) and
 // over the whole window every kSettleSteps steps, which keeps every position
-// below 2^126.
+// below 2^125.
 //
 // Estimate. With the top settled, N = t B^2 + a1 B + a2 (t signed, a1, a2
 // in [0, B)) is the window's value above its low m - 2 positions, exact but
