@@ -326,8 +326,11 @@ TEST(Transform, TopLevelsByRangesThenQuartersEqualTheWholeTransform)
                 for (Isa isa : kKernelSets)
                     if (detail::isa_available(isa))
                         sets.emplace_back(isa_name(isa), &detail::ntt::kernels_of(isa, p));
-                for (const auto& [name, kernels] : sets) {
-                    const detail::ntt::Kernels& k = *kernels;
+                for (const auto& set : sets) {
+                    // Named, not a structured binding: clang 14 (the ARM64
+                    // build's compiler) cannot capture a binding in a lambda.
+                    const std::string& name = set.first;
+                    const detail::ntt::Kernels& k = *set.second;
                     std::vector<std::uint32_t> fb = b, want_f = a, want_c = a;
                     k.forward_points(fb.data(), log, roots, n);
                     k.forward_points(want_f.data(), log, roots, count);
