@@ -118,7 +118,12 @@ struct TopWord {
     Word divide(Word hi, Word lo, Word& rest) const
     {
         assert(hi < top);
-        const Pair n = Pair{hi} * kBase + lo;
+        return divide(Pair{hi} * kBase + lo, rest);
+    }
+    // The same for n = hi B + lo < top B.
+    Word divide(Pair n, Word& rest) const
+    {
+        assert(n < Pair{top} * kBase);
         Word c = static_cast<Word>((Pair{static_cast<Word>(n >> 28)} * reciprocal) >> 32);
         Word r = static_cast<Word>(n) - c * top;
         for (int k = 0; k < 2; ++k) {
@@ -381,6 +386,48 @@ void divide_nine(const Cells& a, const Cells& b, Cells& q, Cells* r)
         cells_of_nine(u, m, *r);
 }
 
+// divide_nine_words for m = 2, the running remainder R < V = v[1] B + v[0]
+// one 64-bit word between steps (V < B^2 < 2^60): the estimate q^ of R B +
+// u[j] is floor(R / v[1]) by the top word's reciprocal (B - 1 when R >=
+// v[1] B), q <= q^ <= q + 2 by Theorem B, and R B + u[j] - q^ V, in [-2 V,
+// V), is formed modulo 2^64 and raised by V while below zero.
+void divide_by_two_nine_words(Word* u, std::size_t count, Word* v, Word* quotient)
+{
+    const Word d = kBase / (v[1] + 1);
+    if (d > 1) {
+        multiply_nine(u, count, d);
+        multiply_nine(v, 2, d);
+    }
+    const TopWord estimate(v[1]);
+    const Pair divisor = Pair{v[1]} * kBase + v[0];
+    const Pair top_times_base = Pair{v[1]} * kBase;
+    Pair rest = Pair{u[count - 1]} * kBase + u[count - 2];  // below V
+    for (std::size_t j = count - 2; j-- > 0;) {
+        Word qhat = kBase - 1;
+        if (rest < top_times_base) {
+            Word unused;
+            qhat = estimate.divide(rest, unused);
+        }
+        auto r = static_cast<std::int64_t>(rest * kBase + u[j] - Pair{qhat} * divisor);
+        while (r < 0) {
+            r += static_cast<std::int64_t>(divisor);
+            --qhat;
+        }
+        rest = static_cast<Pair>(r);
+        quotient[j] = qhat;
+    }
+    Word low;
+    const Word high = split_nine(rest, low);
+    u[1] = high;
+    u[0] = low;
+    if (d > 1) {
+        Word carry = 0;
+        for (std::size_t i = 2; i-- > 0;)
+            u[i] = divide_two(carry, u[i], d, carry);
+        assert(carry == 0 && "the normalized remainder is a multiple of d");
+    }
+}
+
 }  // namespace
 
 void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r) { divide_nine(a, b, q, &r); }
@@ -432,7 +479,10 @@ std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* qu
     Word* u = scratch.data();
     Word* q = u + count;
     nine_words_of(a, u, count);
-    divide_nine_words(u, count, v, m, q);
+    if (m == 2)
+        divide_by_two_nine_words(u, count, v, q);
+    else
+        divide_nine_words(u, count, v, m, q);
     if (quotient != nullptr)
         cells_of_nine(q, count - m, *quotient);
     std::uint64_t rest = 0;
