@@ -25,8 +25,14 @@ namespace bigint_detail {
 // writing, whose split costs two products, gains from longer leaves than
 // reading. Best of 30 batches, writing 10^4 took 203, 188, 172 and 176 us
 // at 1024, 2048, 3072 and 4096; reading 106, 110, 187 and 121.
-std::size_t hex_read_leaf = 2048;
-std::size_t hex_write_leaf = 3072;
+// The 16-bit leaves of 32-bit targets (hex/narrow_leaf.cpp), measured on
+// AVX-512 (BM_HexLeaf*, medians of five, microseconds): reading 10^4: 264
+// at 64, 202 at 256, 188 at 512, 137 at 768, 175 at 1024, 167 at 2048; 10^5:
+// 3732, 3525, 3158, 3030, 3401, 2961. Writing 10^4: 375, 290, 218, 223, 190,
+// 231; 10^5: 6261, 5221, 4387, 4058, 4431, 4458: flat from 512 to 2048
+// within the noise, and 768 in the middle of it for both directions.
+std::size_t hex_read_leaf = kReadLeaf;
+std::size_t hex_write_leaf = kWriteLeaf;
 bool hex_reference = false;
 
 HexText::Powers HexText::powers(std::int32_t base, std::size_t e, std::size_t k,

@@ -6,8 +6,8 @@
 // below k, so that s < k <= 2s: its top k - s digits and its bottom s.
 // Reading forms high 16^s + low; writing divides by 16^s, the bottom piece
 // zero-padded to s digits. Pieces of at most `leaf` digits pass between
-// 64-bit limbs (sixteen hexadecimal digits each) and words of base 10^16 by
-// column sums of products with a table of powers (hex/leaf.cpp).
+// machine words of the two bases by column sums of products with a table of
+// powers (hex/leaf.cpp, hex/narrow_leaf.cpp).
 #ifndef BIGINT_HEX_TEXT_H
 #define BIGINT_HEX_TEXT_H
 
@@ -59,9 +59,16 @@ struct HexText {
 inline constexpr std::size_t kSmallLimbs = 8;
 inline constexpr std::size_t kSmallCells = 77;  // 10^77 < 2^256 < 10^78
 
-// The leaves (hex/leaf.cpp): pieces of at most `leaf` digits, which both
-// directions cap at kLongestLeaf, so that a leaf's column sums fit 128 bits.
+// The leaves (hex/leaf.cpp; hex/narrow_leaf.cpp where the compiler has no
+// 128-bit type): pieces of at most `leaf` digits, which both directions cap
+// at kLongestLeaf, so that a leaf's column sums fit their words. The default
+// leaves, measured in hex.cpp.
 inline constexpr std::size_t kLongestLeaf = 8192;
+#if defined(__SIZEOF_INT128__)
+inline constexpr std::size_t kReadLeaf = 2048, kWriteLeaf = 3072;
+#else
+inline constexpr std::size_t kReadLeaf = 768, kWriteLeaf = 768;
+#endif
 // x's cells (flag untouched) become the value of the k checked digits at text,
 // 0 < k <= kLongestLeaf, leading zeros allowed.
 void read_leaf(const char* text, std::size_t k, BigInt& x);

@@ -8,8 +8,11 @@
 // (B = 10^16) and the rows limbs. One factor of each product is below
 // 10^16 < 2^53.2, so a product is below 2^117.2 and a column of up to 2^10 of
 // them fits 128 bits. A column is a sum of independent products, kept in
-// registers, so the table of rows is stored a column at a time.
+// registers, so the table of rows is stored a column at a time. Targets
+// without a 128-bit type take hex/narrow_leaf.cpp instead.
 #include "hex/hex_text.h"
+
+#if defined(__SIZEOF_INT128__)
 #include "digits/pack.h"
 #include "digits/put.h"
 #include "digits/tens.h"
@@ -26,28 +29,11 @@ namespace {
 
 using Limb = std::uint64_t;
 
-#if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 Wide;
 inline Wide wide(Limb high, Limb low) { return Wide{high} << 64 | low; }
 inline Limb low_of(Wide v) { return static_cast<Limb>(v); }
 inline Limb high_of(Wide v) { return static_cast<Limb>(v >> 64); }
 inline Wide product(Limb a, Limb b) { return Wide{a} * b; }
-#else
-// Two limbs, where the compiler has no 128-bit type.
-struct Wide {
-    Limb low = 0, high = 0;  // Wide{v} is v, as with the built-in type
-};
-inline Wide wide(Limb high, Limb low) { return Wide{low, high}; }
-inline Limb low_of(Wide v) { return v.low; }
-inline Limb high_of(Wide v) { return v.high; }
-inline Wide product(Limb a, Limb b) { return Wide{a * b, high_product(a, b)}; }
-inline Wide operator+(Wide a, Wide b)
-{
-    const Limb low = a.low + b.low;
-    return Wide{low, a.high + b.high + (low < a.low ? 1 : 0)};
-}
-inline Wide& operator+=(Wide& a, Wide b) { return a = a + b; }
-#endif
 
 constexpr Limb kTen16 = 10000000000000000;
 static_assert(kTen16 < (Limb{1} << 54) && kTen16 > (Limb{1} << 53));
@@ -78,7 +64,7 @@ constexpr Limb kInverse = [] {
 inline Wide divide_ten16(Wide v, Limb& r)
 {
     const Limb h = high_of(v), l = low_of(v);
-    const Limb qh = Decimal<8>::divide(Decimal<8>::divide(h));
+    const Limb qh = h / kTen16;  // a multiplication
     const Limb rh = h - qh * kTen16;  // (rh, l) / 10^16 has one limb
     const Limb u1 = rh << kNormalize | l >> (64 - kNormalize), u0 = l << kNormalize;
     const Wide p = product(kInverse, u1) + wide(u1, u0);
@@ -326,3 +312,5 @@ void write_leaf(const BigInt& x, std::size_t k, char* out)
 }
 
 }  // namespace bigint_detail
+
+#endif  // defined(__SIZEOF_INT128__)
