@@ -277,10 +277,10 @@ TEST(CellStore, SmallBlocksCachedPerThread)
         EXPECT_TRUE(freed_of(kept).empty());
     });
     second.join();
-    std::vector<void*> freed = freed_of(kept);
-    std::sort(freed.begin(), freed.end());
+    std::vector<void*> deleted = freed_of(kept);
+    std::sort(deleted.begin(), deleted.end());
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(freed, kept);
+    EXPECT_EQ(deleted, kept);
 }
 
 // x *= y lends x's old cells to a long product, which overwrites them: an
