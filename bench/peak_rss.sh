@@ -21,27 +21,26 @@ faults() {
         | sed -n 's/^[[:space:]]*Minor (reclaiming a frame) page faults: //p'
 }
 run="400 300 999999999999"$'\n'
-printf '%-42s %10s %12s\n' "process" "peak KiB" "page faults"
+printf '%-42s %10s %12s %9s\n' "process" "peak KiB" "page faults" "ours/GMP"
 printf '%-42s %10s %12s\n' "factpow 400 300 999999999999" \
     "$(peak "$run" "$build/app/factpow")" "$(faults "$run" "$build/app/factpow")"
-for lib in ours gmp; do
-    for op in product square; do
-        args=("$build/bench/single_product" "$lib" 1000000)
-        [ "$op" = square ] && args+=(square)
-        printf '%-42s %10s %12s\n' "$lib: one 10^6-digit $op" "$(peak "" "${args[@]}")" \
-            "$(faults "" "${args[@]}")"
-    done
-done
-for lib in ours gmp; do
-    args=("$build/bench/single_division" "$lib" 1000000)
-    printf '%-42s %10s %12s\n' "$lib: one 2*10^6 by 10^6-digit division" "$(peak "" "${args[@]}")" \
-        "$(faults "" "${args[@]}")"
-done
-for lib in ours gmp; do
-    args=("$build/bench/single_hex" "$lib" 1000000)
-    printf '%-42s %10s %12s\n' "$lib: hexadecimal text of 10^6 digits" "$(peak "" "${args[@]}")" \
-        "$(faults "" "${args[@]}")"
-done
+# One operation, ours then GMP's, each in a fresh process: its two rows, the
+# ratio of the peaks on GMP's.
+both() {
+    local what=$1 ours_peak gmp_peak
+    shift
+    ours_peak=$(peak "" "$@")
+    printf '%-42s %10s %12s\n' "ours: $what" "$ours_peak" "$(faults "" "$@")"
+    local args=("$@")
+    args[1]=gmp
+    gmp_peak=$(peak "" "${args[@]}")
+    printf '%-42s %10s %12s %9s\n' "gmp: $what" "$gmp_peak" "$(faults "" "${args[@]}")" \
+        "$(awk -v o="$ours_peak" -v g="$gmp_peak" 'BEGIN { printf "%.2f", o / g }')"
+}
+both "one 10^6-digit product" "$build/bench/single_product" ours 1000000
+both "one 10^6-digit square" "$build/bench/single_product" ours 1000000 square
+both "one 2*10^6 by 10^6-digit division" "$build/bench/single_division" ours 1000000
+both "hexadecimal text of 10^6 digits" "$build/bench/single_hex" ours 1000000
 digits=10000000
 base=$(peak "" "$build/bench/single_product" ours $digits operands)
 for op in product square; do
