@@ -4,12 +4,12 @@
 // Blocks of up to 128 bytes come from operator new as asked. Blocks above
 // that and below 64 KiB (a value of 33 to 16,383 cells, the everyday sizes)
 // are rounded up to a quarter of a power of two (at most 25 % more) and, when
-// released, kept in a small cache of the releasing thread, up to
-// kCachedPerClass a class and kCachedBytes in all, for the next request of
-// their class on that thread: x = a + b at 100 digits takes one block and
-// releases one, and the C library's malloc and free cost about as much as the
-// addition itself. The cache takes no lock; a thread's cached blocks go back
-// to operator delete when it ends. Larger ones are rounded up to a power
+// released, kept in a small cache of the releasing thread (not on Windows),
+// up to kCachedPerClass a class and kCachedBytes in all, for the next request
+// of their class on that thread: x = a + b at 100 digits takes one block and
+// releases one, and the C library's malloc and free took a quarter of its
+// time. The cache takes no lock; a thread's cached blocks go back to
+// operator delete when it ends. Larger ones are rounded up to a power
 // of two, one size class per power, so that a released block fits every later
 // request of its class. Rounding costs address space only: the pages beyond
 // what a vector fills are never touched. Classes above kLargest are not kept
@@ -118,6 +118,15 @@ std::size_t class_bytes(int c) { return std::size_t{1} << (kSmallestLog + c); }
 
 // --- The per-thread cache of small blocks ---------------------------------------
 
+// Not on Windows: there (MinGW's threads, under Wine at least) a thread's
+// thread-local destructors were seen to run after join had returned, so that
+// what a thread had cached was not given back by the time its joiner went on.
+#if defined(_WIN32)
+constexpr bool kSmallBlocksCached = false;
+#else
+constexpr bool kSmallBlocksCached = true;
+#endif
+
 constexpr std::size_t kCachedAbove = 128;
 constexpr std::size_t kCachedBelow = std::size_t{1} << kSmallestLog;
 constexpr int kCachedClasses = 4 * (kSmallestLog - 7);  // four a power, 2^7 to 2^16
@@ -201,16 +210,18 @@ void give_cached(void* p, std::size_t bytes) noexcept
 
 }  // namespace
 
+bool small_blocks_cached() noexcept { return kSmallBlocksCached; }
+
 void* take_cell_block(std::size_t bytes)
 {
-    if (bytes > kCachedAbove && bytes < kCachedBelow)
+    if (kSmallBlocksCached && bytes > kCachedAbove && bytes < kCachedBelow)
         return take_cached(bytes);
     return take_shelved(bytes);
 }
 
 void give_cell_block(void* block, std::size_t bytes) noexcept
 {
-    if (bytes > kCachedAbove && bytes < kCachedBelow)
+    if (kSmallBlocksCached && bytes > kCachedAbove && bytes < kCachedBelow)
         give_cached(block, bytes);
     else
         give_shelved(block, bytes);

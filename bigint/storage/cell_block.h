@@ -18,6 +18,9 @@ namespace bigint_detail {
 
 void* take_cell_block(std::size_t bytes);
 void give_cell_block(void* block, std::size_t bytes) noexcept;
+// Whether blocks of 129 bytes to 64 KiB are kept by the releasing thread
+// for its next request of their size class (cell_store.cpp).
+bool small_blocks_cached() noexcept;
 
 // An allocator over the cell store for the kernels' vectors. Elements made
 // without a value (resize without one) are left unset: buffers that the

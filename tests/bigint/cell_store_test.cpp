@@ -234,6 +234,8 @@ TEST(CellStore, NumbersOfOtherThreadsAndAtThreadExit)
 // to operator delete when it ends.
 TEST(CellStore, SmallBlocksCachedPerThread)
 {
+    if (!bigint_detail::small_blocks_cached())
+        GTEST_SKIP() << "this build keeps no small blocks per thread";
     std::thread worker([] {
         // 1,000 bytes round up to 1,024 (a quarter of 2^11 past 2^10), so
         // a later request of 1,024 takes the same block, and one of 1,025
