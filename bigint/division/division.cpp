@@ -16,12 +16,14 @@ namespace bigint_detail {
 // more. With the schoolbook on words of nine digits (the path of builds
 // without 128-bit products), measured on a 32-bit build with bench/
 // (BM_DividePath*, random digits, microseconds, schoolbook against Newton,
-// medians of 3; AVX2, portable):
-//  - 2n by n: 1400 x 700: 18.6 / 42.5, 52.6 / 72.8; 2000 x 1000:
-//    32.5 / 58.3, 104 / 106; 2800 x 1400: 57.5 / 86.2, 209 / 179;
-//    4000 x 2000: 137 / 118, 391 / 266;
-//  - 8n by n: 5600 x 700: 106 / 130, 358 / 287; 8000 x 1000: 235 / 199,
-//    690 / 447.
+// medians of 3):
+//  - AVX2: 2n by n: 1400 x 700: 18.6 / 42.5; 2000 x 1000: 32.5 / 58.3;
+//    2800 x 1400: 57.5 / 86.2; 4000 x 2000: 137 / 118; 8n by n: 5600 x 700:
+//    106 / 130; 8000 x 1000: 235 / 199;
+//  - portable (its SSE2 multiply-and-subtract): 2n by n: 2000 x 1000:
+//    42.4 / 98.4; 4000 x 2000: 173 / 303; 6000 x 3000: 439 / 502; 8n by n:
+//    8000 x 1000: 291 / 389; 11200 x 1400: 704 / 841; 16000 x 2000:
+//    1354 / 1384; 24000 x 3000: 2992 / 2037.
 //
 // Where the schoolbook takes words of 18 digits (128-bit products), it is
 // about twice as fast and the crossings move up. Measured the same way
@@ -55,7 +57,7 @@ namespace bigint_detail {
 std::size_t newton_division_threshold[3] = {12000, 12000, 12000};
 std::size_t newton_long_dividend_cells = 2500;
 #else
-std::size_t newton_division_threshold[3] = {1000, 1800, 1800};
+std::size_t newton_division_threshold[3] = {3200, 1800, 1800};
 std::size_t newton_long_dividend_cells = 700;
 #endif
 bool fast_long_division = true;

@@ -19,8 +19,8 @@
 // Multiply and subtract (step D4). Each product qhat v[i] < B^2 is split
 // into words on its own, and each word's difference is split by B apart from
 // the borrow of 0..4 that runs from word to word (subtract_product); with
-// AVX2, four words a step with the borrows moved up one lane and a rare
-// correction pass. A window that goes below zero means qhat = q + 1: v is
+// AVX2 four words a step, with SSE2 (the portable set) two, the borrows
+// moved up one lane and a rare correction pass. A window that goes below zero means qhat = q + 1: v is
 // added back once (step D6).
 //
 // Conversions: cells are read nine to a word; words are written as cells
@@ -245,6 +245,19 @@ inline void subtract_product(Word* w, const Word* v, std::size_t from, std::size
 }
 
 #if defined(BIGINT_X86_KERNELS)
+// Words w[0, k) of -3 to B - 1 brought into [0, B) by a carry of one from
+// word to word, returned from the top.
+inline Word settle_negative_words(Word* w, std::size_t k)
+{
+    Word carry = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        const auto x = static_cast<std::int32_t>(w[i] - carry);
+        carry = x < 0;
+        w[i] = static_cast<Word>(x) + carry * kBase;
+    }
+    return carry;
+}
+
 // subtract_product on w[0, k), k a multiple of four, from no borrow, with
 // AVX2: four words a step in 64-bit lanes, t, f and r as above, the high
 // words and the borrows 3 - f moved up one lane (the top lane's into the
@@ -282,18 +295,57 @@ __attribute__((target("avx2"))) void subtract_product_avx2(Word* w, const Word* 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
                          _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(word, low_halves)));
     }
-    Word b = static_cast<Word>(_mm_cvtsi128_si32(_mm256_castsi256_si128(carried_borrow)));
+    borrow = static_cast<Word>(_mm_cvtsi128_si32(_mm256_castsi256_si128(carried_borrow)));
     previous = static_cast<Word>(_mm_cvtsi128_si32(_mm256_castsi256_si128(carried_high)));
-    if (_mm256_movemask_pd(_mm256_castsi256_pd(negative)) != 0) {
-        Word carry = 0;
-        for (std::size_t i = 0; i < k; ++i) {
-            const auto x = static_cast<std::int32_t>(w[i] - carry);
-            carry = x < 0;
-            w[i] = static_cast<Word>(x) + carry * kBase;
-        }
-        b += carry;
+    if (_mm256_movemask_pd(_mm256_castsi256_pd(negative)) != 0)
+        borrow += settle_negative_words(w, k);
+}
+
+// The same with SSE2, two words a step, for the portable kernel set.
+__attribute__((target("sse2"))) void subtract_product_sse2(Word* w, const Word* v, std::size_t k, Word qhat,
+                                                           Word& borrow, Word& previous)
+{
+    const __m128i q = _mm_set1_epi32(static_cast<int>(qhat));
+    const __m128i reciprocal = _mm_set1_epi32(static_cast<int>(kSplitReciprocal));
+    const __m128i base = _mm_set1_epi32(static_cast<int>(kBase));
+    const __m128i three_bases = _mm_set1_epi64x(3 * std::int64_t{kBase});
+    const __m128i four_b_reciprocal = _mm_set1_epi32(static_cast<int>(kFourBReciprocal));
+    const __m128i three = _mm_set1_epi64x(3);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i carried_high = zero, carried_borrow = zero, negative = zero;
+    for (std::size_t i = 0; i < k; i += 2) {
+        const __m128i vi = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i)), zero);
+        const __m128i wi = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + i)), zero);
+        const __m128i p = _mm_mul_epu32(vi, q);
+        const __m128i high = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(p, 29), reciprocal), 32);
+        const __m128i low = _mm_sub_epi64(p, _mm_mul_epu32(high, base));
+        const __m128i high_before = _mm_unpacklo_epi64(carried_high, high);  // lane 1 holds lane 0
+        carried_high = _mm_unpackhi_epi64(high, high);
+        const __m128i t = _mm_sub_epi64(_mm_sub_epi64(_mm_add_epi64(wi, three_bases), low), high_before);
+        const __m128i f = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(t, 9), four_b_reciprocal), 43);
+        const __m128i rest = _mm_sub_epi64(t, _mm_mul_epu32(f, base));
+        const __m128i borrows = _mm_sub_epi64(three, f);
+        const __m128i word = _mm_sub_epi64(rest, _mm_unpacklo_epi64(carried_borrow, borrows));
+        carried_borrow = _mm_unpackhi_epi64(borrows, borrows);
+        negative = _mm_or_si128(negative, word);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + i), _mm_shuffle_epi32(word, 0x08));  // lanes' low halves
     }
-    borrow = b;
+    borrow = static_cast<Word>(_mm_cvtsi128_si32(carried_borrow));
+    previous = static_cast<Word>(_mm_cvtsi128_si32(carried_high));
+    if (_mm_movemask_pd(_mm_castsi128_pd(negative)) != 0)
+        borrow += settle_negative_words(w, k);
+}
+
+// Whether the portable set may take SSE2 (every x86-64; 32-bit x86 asks the
+// processor).
+bool sse2_words()
+{
+#if defined(__x86_64__) || defined(__SSE2__)
+    return true;
+#else
+    static const bool has = __builtin_cpu_supports("sse2");
+    return has;
+#endif
 }
 #endif
 
@@ -313,7 +365,7 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
     const Word top = v[m - 1], next = v[m - 2];
     assert(m >= 2 && top >= kBase / 2 && "a normalized divisor of two words or more");
 #if defined(BIGINT_X86_KERNELS)
-    const bool vector = chosen_isa() != Isa::scalar;
+    const bool avx2 = chosen_isa() != Isa::scalar, sse2 = !avx2 && sse2_words();
 #endif
     const TopWord estimate(top);
     for (std::size_t j = count - m; j-- > 0;) {
@@ -332,9 +384,12 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
         Word borrow = 0, previous = 0;
         std::size_t done = 0;
 #if defined(BIGINT_X86_KERNELS)
-        if (vector) {
+        if (avx2) {
             done = m / 4 * 4;
             subtract_product_avx2(w, v, done, qhat, borrow, previous);
+        } else if (sse2) {
+            done = m / 2 * 2;
+            subtract_product_sse2(w, v, done, qhat, borrow, previous);
         }
 #endif
         subtract_product(w, v, done, m, qhat, borrow, previous);
