@@ -1,8 +1,9 @@
 // The instruction sets that the library's kernels come in, and the one
 // dispatch point that picks the set for every kernel: the cell kernels
 // (cells/), the words written as cells (digits/put.cpp), the transforms
-// (transform/), the packed-word schoolbook (words/) and the division's
-// thresholds (division/).
+// (transform/), the packed-word schoolbook (words/), the hexadecimal leaves
+// of 32-bit builds (hex/narrow_leaf.cpp) and the division's thresholds
+// (division/).
 // Isa::scalar is the portable set: the cell kernels and transforms in it take
 // the vector unit that the target always has (SSE2 on x86, checked at run
 // time on 32-bit builds; NEON for the transforms on 64-bit ARM), the rest
