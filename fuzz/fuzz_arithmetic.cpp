@@ -140,14 +140,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m.modulo(b) && m == r);
 
     // Every long-division path gives the same quotient and remainder: the
-    // decimal long division, the words schoolbook on both words, and Newton's from the
-    // shortest divisor the packed paths take.
+    // decimal long division, the words schoolbook on both words (the 18-digit
+    // one with its carries delayed from three divisor words and never), and
+    // Newton's from the shortest divisor the packed paths take.
     std::size_t newton[std::size(tuning::newton_division_threshold)];
     std::copy(std::begin(tuning::newton_division_threshold),
               std::end(tuning::newton_division_threshold), newton);
-    auto divided = [&](bool fast, std::size_t newton_from, bool wide = true) {
+    const std::size_t delayed = tuning::delayed_carries_words;
+    auto divided = [&](bool fast, std::size_t newton_from, bool wide = true, std::size_t delayed_from = 0) {
         tuning::fast_long_division = fast;
         tuning::wide_division_words = wide;
+        tuning::delayed_carries_words = delayed_from == 0 ? delayed : delayed_from;
         std::fill(std::begin(tuning::newton_division_threshold),
                   std::end(tuning::newton_division_threshold), newton_from);
         BigInt x, rest;
@@ -155,11 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool ok = x.divide(b, rest);
         tuning::fast_long_division = true;
         tuning::wide_division_words = true;
+        tuning::delayed_carries_words = delayed;
         std::copy(std::begin(newton), std::end(newton),
                   std::begin(tuning::newton_division_threshold));
         return ok && x == q && rest == r;
     };
     check(divided(false, kNever) && divided(true, kNever) && divided(true, kNever, false)
-          && divided(true, 10));
+          && divided(true, kNever, true, 3) && divided(true, kNever, true, kNever) && divided(true, 10));
     return 0;
 }
