@@ -3,11 +3,12 @@
 // less one, the caller being the other), and joined when the process ends (the pool is a
 // function-local static), so that no thread outlives it. Jobs queue in
 // order; a worker takes the next unclaimed task of the oldest job, the
-// caller takes tasks of its own job until none is left, then waits for the
-// ones the workers hold. A task may start a job of its own (its count is the
+// caller takes tasks of its own job until none is left, then, until the
+// ones the workers hold have finished, tasks of the jobs those tasks start. A task may start a job of its own (its count is the
 // one of the job it belongs to): every job that a thread waits for has its
-// tasks all claimed by threads that are running them, so waits nest as a tree
-// and never close a cycle. Tasks are coarse (a transform of 2^16 points or
+// tasks all claimed by threads that are running them, and a waiting thread
+// only takes tasks on top of its stack, so waits nest as a tree and never
+// close a cycle. Tasks are coarse (a transform of 2^16 points or
 // more), so one mutex for claiming costs nothing measurable.
 #include "threads/pool.h"
 
@@ -26,16 +27,17 @@ namespace {
 
 std::atomic<unsigned> process_threads{1};
 thread_local unsigned scoped_threads = 0;  // 0: no scope open on this thread
-
 struct Job {
+    const Job* parent;  // the job whose task started this one, or null
     const std::function<void(std::size_t)>* task;
     std::size_t count;
     unsigned threads;          // the caller's count, which its tasks inherit
     std::size_t next = 0;      // the first task not yet claimed
     std::size_t finished = 0;  // tasks run or skipped
     std::exception_ptr error;
-    std::condition_variable done;
 };
+
+thread_local const Job* running_job = nullptr;  // the job of the task this thread runs
 
 class Pool {
 public:
@@ -61,10 +63,35 @@ public:
         lock.lock();
         while (job.next < job.count)
             run_one(job, lock, false);
-        job.done.wait(lock, [&] { return job.finished == job.count; });
+        // Until the tasks the workers hold have finished, help with the jobs
+        // that they start: a caller that only waited would leave its core
+        // idle while a worker runs a long task's own job alone.
+        for (;;) {
+            Job* help = nullptr;
+            wake_.wait(lock, [&] {
+                if (job.finished == job.count)
+                    return true;
+                help = descendant(job);
+                return help != nullptr;
+            });
+            if (job.finished == job.count)
+                return;
+            run_one(*help, lock, true);
+        }
     }
 
 private:
+    // The oldest job with unclaimed tasks that a task of `job` started, or
+    // one of theirs.
+    Job* descendant(const Job& job) const
+    {
+        for (Job* j : jobs_)
+            for (const Job* up = j->parent; up != nullptr; up = up->parent)
+                if (up == &job)
+                    return j;
+        return nullptr;
+    }
+
     void work()
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -88,9 +115,15 @@ private:
         try {
             struct Restore {
                 unsigned value;
-                ~Restore() { scoped_threads = value; }
-            } restore{scoped_threads};
+                const Job* job;
+                ~Restore()
+                {
+                    scoped_threads = value;
+                    running_job = job;
+                }
+            } restore{scoped_threads, running_job};
             scoped_threads = job.threads;
+            running_job = &job;
             if (bigint_detail::task_hook != nullptr)
                 bigint_detail::task_hook(i, worker);
             (*job.task)(i);
@@ -109,7 +142,7 @@ private:
             }
         }
         if (job.finished == job.count)
-            job.done.notify_all();
+            wake_.notify_all();  // its caller may be waiting
     }
 
     std::mutex mutex_;
@@ -160,6 +193,7 @@ void run_tasks(std::size_t count, const std::function<void(std::size_t)>& task)
         return;
     }
     Job job;
+    job.parent = running_job;
     job.task = &task;
     job.count = count;
     job.threads = threads;
