@@ -126,6 +126,20 @@ inline void pack_sixteen(const std::int32_t* cells, std::size_t n, std::size_t r
     }
 }
 
+// The two words of 16 cells of the n <= 32 cells from d, low and high, where
+// d has room for 32 cells (those from n on may hold anything and are masked
+// to zero).
+inline void masked_words_of(const std::int32_t* d, std::size_t n, std::uint64_t& low,
+                            std::uint64_t& high)
+{
+    const std::size_t low_cells = n < 16 ? n : 16, high_cells = n - low_cells;
+    const std::uint64_t l = two_words_of(d, reinterpret_cast<const __m128i*>(kKeepCells + 32 - low_cells));
+    const std::uint64_t h =
+        two_words_of(d + 16, reinterpret_cast<const __m128i*>(kKeepCells + 32 - high_cells));
+    low = (l & 0xFFFFFFFFu) + (l >> 32) * 100000000u;
+    high = (h & 0xFFFFFFFFu) + (h >> 32) * 100000000u;
+}
+
 // sum d[i] 10^i over the n <= 19 cells from d, where d has room for 16 cells
 // (those from n on may hold anything and are masked to zero).
 inline std::uint64_t masked_word_of(const std::int32_t* d, std::size_t n)

@@ -126,6 +126,32 @@ void word_product(std::int32_t* d, std::uint64_t x, std::uint64_t y, std::size_t
 }
 #endif
 
+#if defined(BIGINT_X86_64) && defined(__SIZEOF_INT128__)
+// Operands of at most 32 cells (two words of 16 digits each) with a product
+// of at most 48 cells: the three column sums in registers, split by 10^16 in
+// turn, and the six words of eight digits they make written from registers
+// as at most 48 cells from d (d has room for Cells::kInlineCells).
+void two_word_product(std::int32_t* d, const Cells& a, const Cells& b)
+{
+    static_assert(Cells::kInlineCells >= 48, "two_word_product reads 32 cells and writes 48");
+    std::uint64_t x0, x1, y0, y1;
+    masked_words_of(a.data(), a.size(), x0, x1);
+    masked_words_of(b.data(), b.size(), y0, y1);
+    using Split = WideDecimal<16>;
+    std::uint64_t w0, w1, w2;
+    std::uint64_t carry = Split::divide(static_cast<Wide128>(x0) * y0, w0);
+    carry = Split::divide(static_cast<Wide128>(x0) * y1 + static_cast<Wide128>(x1) * y0 + carry, w1);
+    carry = Split::divide(static_cast<Wide128>(x1) * y1 + carry, w2);
+    assert(carry == 0 && "a product of at most 48 digits");
+    const std::uint64_t h0 = Decimal<8>::divide(w0), h1 = Decimal<8>::divide(w1);
+    put_four_words<8>(d, _mm_set_epi32(static_cast<int>(h1), static_cast<int>(w1 - h1 * kEight),
+                                       static_cast<int>(h0), static_cast<int>(w0 - h0 * kEight)));
+    const std::uint64_t h2 = Decimal<8>::divide(w2);
+    put_eight_digits(d + 32, static_cast<std::uint32_t>(w2 - h2 * kEight));
+    put_eight_digits(d + 40, static_cast<std::uint32_t>(h2));
+}
+#endif
+
 }  // namespace
 
 bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit)
@@ -144,6 +170,17 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
 #else
         word_product(cells, word_of_cells(a.data(), n), word_of_cells(b.data(), m), n + m);
 #endif
+        std::size_t top = n + m;
+        while (top > 1 && cells[top - 1] == 0)
+            --top;
+        out.resize(top);
+        return true;
+    }
+#endif
+#if defined(BIGINT_X86_64) && defined(__SIZEOF_INT128__)
+    if (n <= 32 && m <= 32 && n + m <= 48) {
+        std::int32_t* const cells = out.data();
+        two_word_product(cells, a, b);
         std::size_t top = n + m;
         while (top > 1 && cells[top - 1] == 0)
             --top;

@@ -526,8 +526,9 @@ std::vector<std::string> products_of(const BigInt& a, const BigInt& b)
 
 // Products through machine words (words/small.h) against the cell paths
 // (machine_words off) and GMP, at lengths on both sides of each of their
-// bounds: one 128-bit product (19-cell operands, 34-cell products), words of
-// 16 digits (16 and 32 cells), the inline cells (48), small_product_cells at
+// bounds: one 128-bit product (19-cell operands, 34-cell products), two words
+// a side (32-cell operands, 48-cell products), words of 16 digits (16 and 32
+// cells), the inline cells (48), small_product_cells at
 // its default and raised to the build's most; all signs, both zeros, all
 // nines and powers of ten.
 TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
