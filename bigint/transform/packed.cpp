@@ -246,6 +246,13 @@ void put_carry(std::uint64_t v, std::int32_t* acc, std::size_t from, std::size_t
     assert(v == 0 && "a product has at most n + m digits");
 }
 
+// How many pieces carry_pieces cuts `columns` columns into.
+std::size_t carry_piece_count(std::size_t columns)
+{
+    const std::size_t shortest = std::size_t{1} << (threaded_transform_log - 1);
+    return usable_threads() > 1 ? std::min<std::size_t>(usable_threads(), columns / shortest) : 1;
+}
+
 // carry_columns_open (digits/carry.h) for `columns` columns of a product,
 // fill safe to call from any thread: with several usable threads the columns
 // are cut into pieces of at least 2^(threaded_transform_log - 1) carried side
@@ -257,9 +264,7 @@ template <int K, class Fill>
 std::uint64_t carry_pieces(std::size_t columns, std::int32_t* acc, std::size_t limit,
                            const Fill& fill)
 {
-    const std::size_t shortest = std::size_t{1} << (threaded_transform_log - 1);
-    const std::size_t pieces =
-        usable_threads() > 1 ? std::min<std::size_t>(usable_threads(), columns / shortest) : 1;
+    const std::size_t pieces = carry_piece_count(columns);
     if (pieces <= 1)
         return carry_columns_open<K>(columns, acc, limit, fill);
     const std::size_t step = columns / pieces;
@@ -469,7 +474,8 @@ std::uint64_t* aligned_columns(std::uint32_t* p)
 
 // Makes both primes' tables for 2^log points, so that nothing allocates once
 // the spare cells have been overwritten (a *= b then keeps a on an
-// exception).
+// exception). The spare cells are taken only where the transforms and the
+// carry run on the calling thread alone, which starts no task.
 void prepare_tables(int log)
 {
     ntt::twiddles(kPrimeA, log);
@@ -507,8 +513,8 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         // and moved once a's words have been packed over those cells. On one
         // thread the top words lie in the accumulator too, below the top
         // columns, until their columns are formed.
-        const bool spent = !apart && spare != nullptr && 2 * wrap + high_room <= spare_room
-                           && 2 * wrap + high_room <= n + m;
+        const bool spent = !apart && carry_piece_count(columns) <= 1 && spare != nullptr
+                           && 2 * wrap + high_room <= spare_room && 2 * wrap + high_room <= n + m;
         const Residues residues(w.log, spent ? spare : nullptr);
         std::uint32_t* const* const res = residues.res();
         std::vector<std::uint64_t> own_high(spent ? 0 : high_count);
@@ -566,7 +572,8 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     }
 
     if (one_block) {
-        const bool spent = !threaded(plan.log) && spare != nullptr && 2 * size <= spare_room;
+        const bool spent = !threaded(plan.log) && carry_piece_count(columns) <= 1
+                           && spare != nullptr && 2 * size <= spare_room;
         const Residues residues(plan.log, spent ? spare : nullptr);
         std::uint32_t* const* const res = residues.res();
         if (spent)
