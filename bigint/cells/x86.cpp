@@ -226,7 +226,10 @@ CELL_TARGET inline std::uint32_t combine_short(std::int32_t* out, const std::int
 {
     return sse2::combine<Add>(out, a, b, n, carry);
 }
+namespace narrow = sse2;
+#define CELL_NARROW_STEP
 #include "cells/byte_steps.inc"
+#undef CELL_NARROW_STEP
 #undef CELL_TARGET
 }  // namespace bytes
 
