@@ -100,6 +100,28 @@ void column_product(const std::uint64_t* x, std::size_t wa, const std::uint64_t*
 }
 
 #if defined(__SIZEOF_INT128__)
+// column_product for operands of exactly W words each (zero words on top
+// allowed), its loops of fixed length unrolled by the compiler: the loop
+// control of the general one costs more than the products at these sizes.
+template <std::size_t W>
+void fixed_column_product(const std::uint64_t* x, const std::uint64_t* y, std::uint32_t* eights)
+{
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k < 2 * W; ++k) {
+        Wide128 t = carry;
+        for (std::size_t i = k >= W ? k - W + 1 : 0; i < W && i <= k; ++i)
+            t += static_cast<Wide128>(x[k - i]) * y[i];
+        std::uint64_t word;
+        carry = WideDecimal<16>::divide(t, word);
+        const std::uint64_t high = Decimal<8>::divide(word);
+        eights[2 * k] = static_cast<std::uint32_t>(word - high * kEight);
+        eights[2 * k + 1] = static_cast<std::uint32_t>(high);
+    }
+    assert(carry == 0 && "the product has at most n + m digits");
+}
+#endif
+
+#if defined(__SIZEOF_INT128__)
 // Operands of at most kWordCells cells with a product of at most 34 digits,
 // below 10^34 < 2^115: one 128-bit product of two words, split by 10^16 into
 // a word below 10^18 and one below 10^16, and those into five words of eight
@@ -191,7 +213,21 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
     std::uint64_t x[kMaxWords], y[kMaxWords];
     const std::size_t wa = pack_small_words(a, x), wb = pack_small_words(b, y);
     std::uint32_t eights[4 * kMaxWords];
+#if defined(__SIZEOF_INT128__)
+    if (wa <= 3 && wb <= 3) {
+        std::fill(x + wa, x + 3, std::uint64_t{0});
+        std::fill(y + wb, y + 3, std::uint64_t{0});
+        fixed_column_product<3>(x, y, eights);
+    } else if (wa <= 4 && wb <= 4) {
+        std::fill(x + wa, x + 4, std::uint64_t{0});
+        std::fill(y + wb, y + 4, std::uint64_t{0});
+        fixed_column_product<4>(x, y, eights);
+    } else {
+        column_product(x, wa, y, wb, eights);
+    }
+#else
     column_product(x, wa, y, wb, eights);
+#endif
     // The words that hold the product's n + m cells, eight cells each.
     const std::size_t count = (n + m + 7) / 8;
     if (8 * count > out.capacity())

@@ -527,8 +527,9 @@ std::vector<std::string> products_of(const BigInt& a, const BigInt& b)
 // Products through machine words (words/small.h) against the cell paths
 // (machine_words off) and GMP, at lengths on both sides of each of their
 // bounds: one 128-bit product (19-cell operands, 34-cell products), two words
-// a side (32-cell operands, 48-cell products), words of 16 digits (16 and 32
-// cells), the inline cells (48), small_product_cells at
+// a side (32-cell operands, 48-cell products), three and four words a side
+// (48 and 64 cells), words of 16 digits (16 and 32 cells), the inline cells
+// (48), small_product_cells at
 // its default and raised to the build's most; all signs, both zeros, all
 // nines and powers of ten.
 TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
@@ -559,7 +560,7 @@ TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
             }
     };
     const std::size_t t = bigint_detail::small_product_cells;
-    check({1, 2, 8, 15, 16, 17, 18, 19, 20, 24, 31, 32, 33, 47, 48, 49, t - 1, t, t + 1});
+    check({1, 2, 8, 15, 16, 17, 18, 19, 20, 24, 31, 32, 33, 47, 48, 49, 63, 64, 65, t - 1, t, t + 1});
     const std::size_t most = bigint_detail::words::kSmallProductCells;
     Forced raised(bigint_detail::small_product_cells, most);
     check({1, 17, most - 1, most, most + 1});
