@@ -441,7 +441,8 @@ void word_columns(const std::uint32_t* a, std::size_t wa, const std::uint32_t* b
 // cells (packed.h) when given, else each a block of its own, so that the
 // shelf's size classes keep them for the next product of the same length.
 // res[1] comes first: a's words are packed there, over a's own cells when
-// spare, and copied to res[0] above them once a has been read whole.
+// they are the spare ones (or over b's, which convolve_both has read whole
+// by then), and copied to res[0] above them once a has been read whole.
 class Residues {
 public:
     Residues(int log, std::int32_t* spare)
@@ -515,6 +516,8 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         // columns, until their columns are formed.
         const bool spent = !apart && carry_piece_count(columns) <= 1 && spare != nullptr
                            && 2 * wrap + high_room <= spare_room && 2 * wrap + high_room <= n + m;
+        assert((!spent || spare == a || 2 * wrap <= n + m - high_room)
+               && "b's spare cells are read whole before a's words go over them");
         const Residues residues(w.log, spent ? spare : nullptr);
         std::uint32_t* const* const res = residues.res();
         std::vector<std::uint64_t> own_high(spent ? 0 : high_count);
@@ -572,8 +575,12 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     }
 
     if (one_block) {
+        // b's words are packed once, beside its transform, where the
+        // accumulator has room for both (convolve_both): b's cells are then
+        // read whole before a's words go over them.
         const bool spent = !threaded(plan.log) && carry_piece_count(columns) <= 1
-                           && spare != nullptr && 2 * size <= spare_room;
+                           && spare != nullptr && 2 * size <= spare_room
+                           && (spare == a || 2 * size <= n + m);
         const Residues residues(plan.log, spent ? spare : nullptr);
         std::uint32_t* const* const res = residues.res();
         if (spent)
@@ -782,10 +789,9 @@ void packed_transform_product(const std::int32_t* a, std::size_t n, const std::i
 {
     assert(n > 0 && m > 0);
     assert((spare == nullptr || (spare == a && spare_room >= n)) && "the spare cells are a's");
-    if (n < m) {
+    if (n < m) {  // the spare cells, if any, are then b's
         std::swap(a, b);
         std::swap(n, m);
-        spare = nullptr;  // b's cells now, read to the end
     }
     switch (packed_word_digits(m)) {
     case 6:

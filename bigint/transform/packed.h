@@ -17,7 +17,8 @@ namespace bigint_detail {
 // spare, when not null, is a itself, with room for spare_room >= n cells
 // that the caller gives up (x *= y, whose old cells are released after): the
 // one-transform paths on one thread then keep their residues there, over the
-// cells once read, instead of in blocks of their own. Everything that may
+// cells once read (whether a is the longer operand or the shorter), instead
+// of in blocks of their own. Everything that may
 // throw runs before those cells are overwritten.
 void packed_transform_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                               std::size_t m, std::int32_t* acc, int log_limit,

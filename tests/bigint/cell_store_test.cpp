@@ -290,33 +290,35 @@ TEST(CellStore, SmallBlocksCachedPerThread)
 // it was. Each allocation in turn fails, until the product needs no more.
 // At 10^5 digits the product is wrapped: its top columns allocate (the cell
 // shelf serves the rest once the first product has released its blocks) and
-// must run before x's cells are overwritten.
+// must run before x's cells are overwritten. x as long as y, squared, and
+// shorter than y (whose cells are then read first).
 TEST(CellStore, ProductThatRunsOutOfMemoryKeepsItsReceiver)
 {
     RandomOperands rnd(31);
-    for (std::size_t n : {100000}) {
-        const BigInt a = from_decimal(rnd.digits(n)), b = from_decimal(rnd.digits(n));
-        for (const bool square : {false, true}) {
-            const BigInt& y = square ? a : b;
-            BigInt want = a;
-            want *= y;
-            bool threw = true;
-            for (long k = 1; threw; ++k) {
-                BigInt x = a;
-                fail_countdown = k;
-                try {
-                    if (square)
-                        x *= x;
-                    else
-                        x *= y;
-                    threw = false;
-                } catch (const std::bad_alloc&) {
-                    EXPECT_TRUE(x == a) << n << " digits, allocation " << k << " failed";
-                }
-                fail_countdown = 0;
-                if (!threw) {
-                    EXPECT_TRUE(x == want) << n << " digits";
-                }
+    const BigInt a = from_decimal(rnd.digits(100000)), b = from_decimal(rnd.digits(100000));
+    const BigInt shorter = from_decimal(rnd.digits(99800));
+    const struct {
+        const BigInt *x, *y;  // y null: x *= x
+    } cases[] = {{&a, &b}, {&a, nullptr}, {&shorter, &b}};
+    for (const auto& c : cases) {
+        BigInt want = *c.x;
+        want *= c.y != nullptr ? *c.y : want;
+        bool threw = true;
+        for (long k = 1; threw; ++k) {
+            BigInt x = *c.x;
+            fail_countdown = k;
+            try {
+                if (c.y == nullptr)
+                    x *= x;
+                else
+                    x *= *c.y;
+                threw = false;
+            } catch (const std::bad_alloc&) {
+                EXPECT_TRUE(x == *c.x) << "allocation " << k << " failed";
+            }
+            fail_countdown = 0;
+            if (!threw) {
+                EXPECT_TRUE(x == want);
             }
         }
     }
