@@ -29,6 +29,72 @@ namespace {
 
 #define SSE2_TARGET __attribute__((target("sse2")))
 
+// The byte operations of cells/byte_steps.inc in SSE2, for the steps of 16
+// cells and of 8.
+namespace sse2_bytes {
+#define CELL_TARGET SSE2_TARGET
+using Bytes = __m128i;
+CELL_TARGET inline Bytes splat_bytes(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
+CELL_TARGET inline Bytes greater_bytes(Bytes x, Bytes y) { return _mm_cmpgt_epi8(x, y); }
+CELL_TARGET inline Bytes equal_bytes(Bytes x, Bytes y) { return _mm_cmpeq_epi8(x, y); }
+CELL_TARGET inline Bytes add_bytes(Bytes x, Bytes y) { return _mm_add_epi8(x, y); }
+CELL_TARGET inline Bytes sub_bytes(Bytes x, Bytes y) { return _mm_sub_epi8(x, y); }
+CELL_TARGET inline Bytes min_bytes(Bytes x, Bytes y) { return _mm_min_epu8(x, y); }
+CELL_TARGET inline std::uint32_t byte_bits(Bytes m)
+{
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(m));
+}
+// Byte j of c's bits to bytes 8j .. 8j + 7, then -1 where bit j is set.
+CELL_TARGET inline Bytes carry_bytes(std::uint32_t c)
+{
+    Bytes spread = _mm_cvtsi32_si128(static_cast<int>(c));
+    spread = _mm_unpacklo_epi8(spread, spread);
+    spread = _mm_shuffle_epi32(_mm_unpacklo_epi16(spread, spread), 0x50);
+    const Bytes bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    return _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
+}
+#undef CELL_TARGET
+}  // namespace sse2_bytes
+
+// Eight cells a step, for 8 to 15 cells: the step's bytes in the low half of
+// a register, the high half zero and its bits dropped.
+namespace sse2_half {
+#define CELL_TARGET SSE2_TARGET
+using namespace sse2_bytes;
+constexpr std::size_t kStep = 8;
+
+template <bool Add>
+CELL_TARGET inline Bytes packed(const std::int32_t* a, const std::int32_t* b)
+{
+    __m128i s[2];
+    for (std::size_t k = 0; k < 2; ++k) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * k));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * k));
+        s[k] = Add ? _mm_add_epi32(x, y) : _mm_sub_epi32(x, y);
+    }
+    return _mm_packs_epi16(_mm_packs_epi32(s[0], s[1]), _mm_setzero_si128());
+}
+CELL_TARGET inline std::uint32_t byte_bits(Bytes m)
+{
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(m)) & 0xFF;
+}
+CELL_TARGET inline void store_cells(std::int32_t* out, Bytes d)
+{
+    const __m128i zero = _mm_setzero_si128(), low = _mm_unpacklo_epi8(d, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(low, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(low, zero));
+}
+template <bool Add>
+CELL_TARGET inline std::uint32_t combine_short(std::int32_t* out, const std::int32_t* a,
+                                               const std::int32_t* b, std::size_t n,
+                                               std::uint32_t carry)
+{
+    return combine_cells<Add>(out, a, b, n, carry);
+}
+#include "cells/byte_steps.inc"
+#undef CELL_TARGET
+}  // namespace sse2_half
+
 namespace sse2 {
 #define CELL_TARGET SSE2_TARGET
 using Reg = __m128i;
@@ -54,7 +120,7 @@ CELL_TARGET inline std::uint32_t lane_bits(Reg m)
 
 // Addition and subtraction, 16 cells a step (kStep, from cells/steps.inc)
 // as bytes.
-using Bytes = __m128i;
+using namespace sse2_bytes;
 
 template <bool Add>
 CELL_TARGET inline Bytes packed(const std::int32_t* a, const std::int32_t* b)
@@ -66,25 +132,6 @@ CELL_TARGET inline Bytes packed(const std::int32_t* a, const std::int32_t* b)
     }
     return _mm_packs_epi16(_mm_packs_epi32(s[0], s[1]), _mm_packs_epi32(s[2], s[3]));
 }
-CELL_TARGET inline Bytes splat_bytes(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
-CELL_TARGET inline Bytes greater_bytes(Bytes x, Bytes y) { return _mm_cmpgt_epi8(x, y); }
-CELL_TARGET inline Bytes equal_bytes(Bytes x, Bytes y) { return _mm_cmpeq_epi8(x, y); }
-CELL_TARGET inline Bytes add_bytes(Bytes x, Bytes y) { return _mm_add_epi8(x, y); }
-CELL_TARGET inline Bytes sub_bytes(Bytes x, Bytes y) { return _mm_sub_epi8(x, y); }
-CELL_TARGET inline Bytes min_bytes(Bytes x, Bytes y) { return _mm_min_epu8(x, y); }
-CELL_TARGET inline std::uint32_t byte_bits(Bytes m)
-{
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(m));
-}
-// Byte j of c's bits to bytes 8j .. 8j + 7, then -1 where bit j is set.
-CELL_TARGET inline Bytes carry_bytes(std::uint32_t c)
-{
-    Bytes spread = _mm_cvtsi32_si128(static_cast<int>(c));
-    spread = _mm_unpacklo_epi8(spread, spread);
-    spread = _mm_shuffle_epi32(_mm_unpacklo_epi16(spread, spread), 0x50);
-    const Bytes bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
-    return _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
-}
 CELL_TARGET inline void store_cells(std::int32_t* out, Bytes d)
 {
     const Bytes zero = _mm_setzero_si128();
@@ -94,12 +141,13 @@ CELL_TARGET inline void store_cells(std::int32_t* out, Bytes d)
     store(out + 8, _mm_unpacklo_epi16(high, zero));
     store(out + 12, _mm_unpackhi_epi16(high, zero));
 }
+// From 8 to 15 cells, the steps of eight.
 template <bool Add>
 CELL_TARGET inline std::uint32_t combine_short(std::int32_t* out, const std::int32_t* a,
                                                const std::int32_t* b, std::size_t n,
                                                std::uint32_t carry)
 {
-    return combine_cells<Add>(out, a, b, n, carry);
+    return sse2_half::combine<Add>(out, a, b, n, carry);
 }
 #include "cells/byte_steps.inc"
 #undef CELL_TARGET
