@@ -174,6 +174,16 @@ void two_word_product(std::int32_t* d, const Cells& a, const Cells& b)
 }
 #endif
 
+// Leaves out with the product's cells alone: of its `cells` written, the
+// top ones may be zero (a product of n and m digits has n + m - 1 or n + m).
+inline void trim_to_product(Cells& out, std::size_t cells)
+{
+    const std::int32_t* const d = out.data();
+    while (cells > 1 && d[cells - 1] == 0)
+        --cells;
+    out.resize(cells);
+}
+
 }  // namespace
 
 bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit)
@@ -192,10 +202,7 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
 #else
         word_product(cells, word_of_cells(a.data(), n), word_of_cells(b.data(), m), n + m);
 #endif
-        std::size_t top = n + m;
-        while (top > 1 && cells[top - 1] == 0)
-            --top;
-        out.resize(top);
+        trim_to_product(out, n + m);
         return true;
     }
 #endif
@@ -203,10 +210,7 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
     if (n <= 32 && m <= 32 && n + m <= 48) {
         std::int32_t* const cells = out.data();
         two_word_product(cells, a, b);
-        std::size_t top = n + m;
-        while (top > 1 && cells[top - 1] == 0)
-            --top;
-        out.resize(top);
+        trim_to_product(out, n + m);
         return true;
     }
 #endif
@@ -240,10 +244,7 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
         put_words_kernel<8>()(cells, eights, count);
     else
         put_words<8>(cells, eights, count);
-    std::size_t top = n + m;
-    while (top > 1 && cells[top - 1] == 0)
-        --top;
-    out.resize(top);
+    trim_to_product(out, n + m);
     return true;
 }
 
