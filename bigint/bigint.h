@@ -267,7 +267,16 @@ public:
     }
     BigInt& operator=(const BigInt& other);  // copy of cells and flag; self is a no-op
     // Takes the cells and flag; the source is left holding zero. Self is a no-op.
-    BigInt& operator=(BigInt&& other) noexcept;
+    // Inline: the value operators' results are moved into their receivers.
+    BigInt& operator=(BigInt&& other) noexcept
+    {
+        if (&other != this) {
+            digits = std::move(other.digits);
+            negative = other.negative;
+            other.become_zero();
+        }
+        return *this;
+    }
 
     // Any built-in integer type but bool, implicitly, as for the built-in
     // types themselves: BigInt x = 5; a + 1; a < 5; x = -7.
@@ -435,7 +444,12 @@ private:
         return compare_cells(other);
     }
     int compare_cells(const BigInt& other) const;  // compare_magnitude's scan
-    void become_zero() noexcept;     // zero with the flag clear
+    void become_zero() noexcept  // zero with the flag clear
+    {
+        negative = false;
+        digits.clear();
+        digits.push_back(0);
+    }
     // The flag of a zero cleared: what the value layer returns.
     BigInt& with_plain_zero()
     {

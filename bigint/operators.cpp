@@ -42,23 +42,6 @@ constexpr std::uint64_t kInt64Limit = std::uint64_t{1} << 63;  // |INT64_MIN|
 
 // --- Construction ---------------------------------------------------------------
 
-void BigInt::become_zero() noexcept
-{
-    negative = false;
-    digits.clear();
-    digits.push_back(0);
-}
-
-BigInt& BigInt::operator=(BigInt&& other) noexcept
-{
-    if (&other != this) {
-        digits = std::move(other.digits);
-        negative = other.negative;
-        other.become_zero();
-    }
-    return *this;
-}
-
 BigInt::BigInt(std::string_view text, int base)
 {
     if (base != 10 && base != 16)

@@ -14,6 +14,7 @@
 
 #include "isa.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,7 +42,18 @@ struct CellKernels {
 const CellKernels& cell_kernels(Isa isa);
 // The portable versions, which every other set is tested against.
 const CellKernels& portable_cell_kernels();
-inline const CellKernels& cell_kernels() { return cell_kernels(chosen_isa()); }
+// The set of chosen_isa(): while no set is forced, the widest set, resolved
+// on the first call and then read with one load and no guard (a relaxed
+// atomic: every thread that stores it stores the same pointer).
+extern constinit std::atomic<const CellKernels*> widest_cell_kernels;
+const CellKernels& resolve_cell_kernels();
+inline const CellKernels& cell_kernels()
+{
+    const CellKernels* widest = widest_cell_kernels.load(std::memory_order_relaxed);
+    if (widest != nullptr && forced_isa == nullptr) [[likely]]
+        return *widest;
+    return resolve_cell_kernels();
+}
 
 }  // namespace bigint_detail
 
