@@ -458,7 +458,7 @@ int main(int argc, char** argv)
                          name);
             return 1;
         }
-        bigint_detail::forced_isa = &forced;
+        bigint_detail::set_forced_isa(&forced);
     }
     std::printf("kernels: %s\n", bigint_detail::chosen_isa() == bigint_detail::Isa::avx512 ? "avx512"
                                  : bigint_detail::chosen_isa() == bigint_detail::Isa::avx2 ? "avx2"

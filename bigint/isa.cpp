@@ -1,6 +1,7 @@
 // The choice of kernels for the processor at hand.
 #include "config.h"
 #include "isa.h"
+#include "cells/kernels.h"
 
 namespace bigint_detail {
 
@@ -26,6 +27,12 @@ bool isa_available(Isa isa)
 }
 
 const Isa* forced_isa = nullptr;
+
+void set_forced_isa(const Isa* isa)
+{
+    forced_isa = isa;
+    chosen_cell_kernels.store(nullptr, std::memory_order_relaxed);
+}
 
 Isa chosen_isa()
 {

@@ -22,10 +22,13 @@ bool isa_available(Isa isa);
 
 // The widest available set, unless `forced_isa` names another available one
 // (tests and benchmarks run every set through the same work). As the
-// switches of tuning.h, forced_isa is written only while no other thread
-// uses the library.
+// switches of tuning.h, forced_isa is set only while no other thread uses the
+// library, and only by set_forced_isa, which also drops the cell-kernel set
+// resolved for the previous choice (cells/kernels.h); *isa stays unchanged
+// while it is forced.
 Isa chosen_isa();
 extern const Isa* forced_isa;
+void set_forced_isa(const Isa* isa);
 
 }  // namespace bigint_detail
 

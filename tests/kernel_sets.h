@@ -1,5 +1,5 @@
 // The kernel sets for tests that run the same work on each: their names, and
-// one forced for a scope (forced.h).
+// one forced for a scope.
 #ifndef TESTS_KERNEL_SETS_H
 #define TESTS_KERNEL_SETS_H
 
@@ -18,11 +18,17 @@ inline const char* isa_name(bigint_detail::Isa isa)
 // The kernel set `isa` for one scope.
 class ForcedIsa {
 public:
-    explicit ForcedIsa(bigint_detail::Isa isa) : isa_(isa), forced_(bigint_detail::forced_isa, &isa_) {}
+    explicit ForcedIsa(bigint_detail::Isa isa) : isa_(isa), previous_(bigint_detail::forced_isa)
+    {
+        bigint_detail::set_forced_isa(&isa_);
+    }
+    ~ForcedIsa() { bigint_detail::set_forced_isa(previous_); }
+    ForcedIsa(const ForcedIsa&) = delete;
+    ForcedIsa& operator=(const ForcedIsa&) = delete;
 
 private:
     bigint_detail::Isa isa_;
-    Forced<decltype(bigint_detail::forced_isa)> forced_;
+    const bigint_detail::Isa* previous_;
 };
 
 #endif  // TESTS_KERNEL_SETS_H

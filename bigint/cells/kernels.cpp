@@ -37,13 +37,12 @@ const CellKernels* const* table()
 
 const CellKernels& cell_kernels(Isa isa) { return *table()[static_cast<int>(isa)]; }
 
-constinit std::atomic<const CellKernels*> widest_cell_kernels{nullptr};
+constinit std::atomic<const CellKernels*> chosen_cell_kernels{nullptr};
 
 const CellKernels& resolve_cell_kernels()
 {
     const CellKernels& chosen = cell_kernels(chosen_isa());
-    if (forced_isa == nullptr)
-        widest_cell_kernels.store(&chosen, std::memory_order_relaxed);
+    chosen_cell_kernels.store(&chosen, std::memory_order_relaxed);
     return chosen;
 }
 

@@ -42,16 +42,15 @@ struct CellKernels {
 const CellKernels& cell_kernels(Isa isa);
 // The portable versions, which every other set is tested against.
 const CellKernels& portable_cell_kernels();
-// The set of chosen_isa(): while no set is forced, the widest set, resolved
-// on the first call and then read with one load and no guard (a relaxed
-// atomic: every thread that stores it stores the same pointer).
-extern constinit std::atomic<const CellKernels*> widest_cell_kernels;
+// The set of chosen_isa(), resolved on the first call after the choice was
+// made (set_forced_isa drops it) and then read with one load and no guard: a
+// relaxed atomic, as every thread that stores it stores the same pointer.
+extern constinit std::atomic<const CellKernels*> chosen_cell_kernels;
 const CellKernels& resolve_cell_kernels();
 inline const CellKernels& cell_kernels()
 {
-    const CellKernels* widest = widest_cell_kernels.load(std::memory_order_relaxed);
-    if (widest != nullptr && forced_isa == nullptr) [[likely]]
-        return *widest;
+    if (const CellKernels* chosen = chosen_cell_kernels.load(std::memory_order_relaxed)) [[likely]]
+        return *chosen;
     return resolve_cell_kernels();
 }
 
