@@ -37,7 +37,7 @@
 
 #include "digits/pack.h"
 #include "digits/put.h"
-#include "division/word_divider.h"
+#include "digits/word_divider.h"
 #include "storage/scratch.h"
 #include "tuning.h"
 

@@ -13,7 +13,7 @@
 #include "digits/machine_word.h"
 #include "digits/pack.h"
 #include "digits/put.h"
-#include "division/word_divider.h"
+#include "digits/word_divider.h"
 
 #include <bit>
 #include <limits>

@@ -17,6 +17,7 @@
 #include "digits/put.h"
 #include "digits/tens.h"
 #include "digits/text_digits.h"
+#include "digits/word_divider.h"
 
 #include <algorithm>
 #include <cassert>
@@ -38,48 +39,15 @@ inline Wide product(Limb a, Limb b) { return Wide{a} * b; }
 constexpr Limb kTen16 = 10000000000000000;
 static_assert(kTen16 < (Limb{1} << 54) && kTen16 > (Limb{1} << 53));
 
-// Division of two limbs by 10^16 (Moller and Granlund, Improved division by
-// invariant integers, 2011, algorithm 4): the divisor normalized to
-// d = 10^16 2^10, whose top bit is set, and v = floor((2^128 - 1) / d) - 2^64,
-// which is floor(((2^64 - 1 - d) 2^64 + 2^64 - 1) / d), by long division a bit
-// at a time.
-constexpr int kNormalize = 10;
-constexpr Limb kNormalized = kTen16 << kNormalize;
-constexpr Limb kInverse = [] {
-    const Limb low = ~Limb{0};
-    Limb q = 0, r = ~kNormalized;  // below d
-    for (int bit = 63; bit >= 0; --bit) {
-        const bool over = (r >> 63) != 0;  // 2r >= 2^64 > d
-        r = r << 1 | (low >> bit & 1);
-        q <<= 1;
-        if (over || r >= kNormalized) {
-            r -= kNormalized;
-            q |= 1;
-        }
-    }
-    return q;
-}();
-
-// floor(v / 10^16), with the remainder in r.
+// floor(v / 10^16), with the remainder in r: the high limb by a
+// multiplication (10^16 is a constant), the rest, a single limb of quotient,
+// by the reciprocal found at compile time.
+constexpr WordDivider kTen16Divider(kTen16);
 inline Wide divide_ten16(Wide v, Limb& r)
 {
-    const Limb h = high_of(v), l = low_of(v);
+    const Limb h = high_of(v);
     const Limb qh = h / kTen16;  // a multiplication
-    const Limb rh = h - qh * kTen16;  // (rh, l) / 10^16 has one limb
-    const Limb u1 = rh << kNormalize | l >> (64 - kNormalize), u0 = l << kNormalize;
-    const Wide p = product(kInverse, u1) + wide(u1, u0);
-    Limb q = high_of(p) + 1;
-    Limb rest = u0 - q * kNormalized;
-    if (rest > low_of(p)) {
-        --q;
-        rest += kNormalized;
-    }
-    if (rest >= kNormalized) {
-        ++q;
-        rest -= kNormalized;
-    }
-    r = rest >> kNormalize;
-    return wide(qh, q);
+    return wide(qh, kTen16Divider.divide(h - qh * kTen16, low_of(v), r));
 }
 
 // The rows B^j, j < rows(), in the other base's words, and their column

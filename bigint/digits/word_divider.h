@@ -1,16 +1,18 @@
-// Division of two words by a fixed word through its reciprocal, private to
-// the division paths.
-#ifndef BIGINT_DIVISION_WORD_DIVIDER_H
-#define BIGINT_DIVISION_WORD_DIVIDER_H
+// Division of two words by a fixed word through its reciprocal: the short
+// and schoolbook divisions' steps, and the hexadecimal leaves' carries by
+// 10^16 (a constant divisor, its reciprocal found at compile time).
+#ifndef BIGINT_DIGITS_WORD_DIVIDER_H
+#define BIGINT_DIGITS_WORD_DIVIDER_H
 
 #include "config.h"
 
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SIZEOF_INT128__)
 
-namespace bigint_detail::division {
+namespace bigint_detail {
 
 // floor((hi 2^64 + lo) / d) for hi < d by Moller and Granlund, "Improved
 // division by invariant integers" (2011), algorithm 4: the divisor
@@ -21,20 +23,22 @@ struct WordDivider {
     __extension__ typedef unsigned __int128 Wide2;
     std::uint64_t d, dn, inv;
     int shift;
-    explicit WordDivider(std::uint64_t divisor)
+    constexpr explicit WordDivider(std::uint64_t divisor)
         : d(divisor), dn(divisor << __builtin_clzll(divisor)), inv(0), shift(__builtin_clzll(divisor))
     {
         // (2^64 - 1 - dn) 2^64 + 2^64 - 1 by dn, whose top word is below dn:
         // one hardware division where the kernels allow.
 #if defined(BIGINT_X86_64_KERNELS)
-        std::uint64_t unused;
-        __asm__("divq %4" : "=a"(inv), "=d"(unused) : "a"(~std::uint64_t{0}), "d"(~dn), "rm"(dn));
-#else
-        inv = static_cast<std::uint64_t>(~Wide2{0} / dn);
+        if (!std::is_constant_evaluated()) {
+            std::uint64_t unused;
+            __asm__("divq %4" : "=a"(inv), "=d"(unused) : "a"(~std::uint64_t{0}), "d"(~dn), "rm"(dn));
+            return;
+        }
 #endif
+        inv = static_cast<std::uint64_t>(~Wide2{0} / dn);
     }
     // The quotient, and the remainder into rest.
-    std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t& rest) const
+    constexpr std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t& rest) const
     {
         assert(hi < d);
         const Wide2 n = (static_cast<Wide2>(hi) << 64 | lo) << shift;  // below dn 2^64
@@ -55,8 +59,8 @@ struct WordDivider {
     }
 };
 
-}  // namespace bigint_detail::division
+}  // namespace bigint_detail
 
 #endif  // __SIZEOF_INT128__
 
-#endif  // BIGINT_DIVISION_WORD_DIVIDER_H
+#endif  // BIGINT_DIGITS_WORD_DIVIDER_H
