@@ -139,10 +139,12 @@ constexpr std::size_t kMaxBlockWords = 512;
 // q > w P / d - 2, so w P - q d (computed modulo 2^64) lies in [0, 2 d).
 struct FixedFactor {
     std::uint64_t p, scaled;
-    FixedFactor(std::uint64_t factor, std::uint64_t d) : p(factor), scaled(0)
+#if defined(__SIZEOF_INT128__)
+    FixedFactor(std::uint64_t factor, const Barrett& b) : p(factor), scaled(0)
     {
         // floor(p 2^64 / d) by binary long division; p < d < 2^63 keeps
         // 2 rest below 2^64.
+        const std::uint64_t d = b.d;
         std::uint64_t rest = p;
         for (int bit = 63; bit >= 0; --bit) {
             rest <<= 1;
@@ -152,6 +154,28 @@ struct FixedFactor {
             }
         }
     }
+#else
+    // floor(p 2^64 / d) by long division in four digits of 16 bits, each
+    // floor(rest 2^16 / d) < 2^16 by the Barrett estimate and one correction:
+    // the block sums' divisors lie below 2^64 / (16 10^4) < 2^47, so rest
+    // 2^16 < d 2^16 fits in 64 bits (the binary long division's 64 steps
+    // cost some 800 instructions on 32-bit targets).
+    FixedFactor(std::uint64_t factor, const Barrett& b) : p(factor), scaled(0)
+    {
+        assert(b.d >> 47 == 0);
+        std::uint64_t rest = p;
+        for (int digit = 0; digit < 4; ++digit) {
+            const std::uint64_t x = rest << 16;
+            std::uint64_t q = bigint_detail::high_product(x, b.m);
+            rest = x - q * b.d;
+            if (rest >= b.d) {
+                rest -= b.d;
+                ++q;
+            }
+            scaled = scaled << 16 | q;
+        }
+    }
+#endif
     std::uint64_t times(std::uint64_t w, std::uint64_t d) const
     {
         return w * p - bigint_detail::high_product(w, scaled) * d;
@@ -208,7 +232,7 @@ std::uint64_t remainder_by_blocks(const Cells& a, std::uint64_t d, std::size_t l
     e[0] = d == 1 ? 0 : 1;
     for (std::size_t j = 1; j < 4; ++j)
         e[j] = b.reduce(e[j - 1] * 10000);
-    const FixedFactor four_words(b.reduce(e[3] * 10000), d);
+    const FixedFactor four_words(b.reduce(e[3] * 10000), b);
     for (std::size_t j = 4; j < words; ++j) {
         const std::uint64_t t = four_words.times(e[j - 4], d);
         e[j] = t >= d ? t - d : t;
@@ -219,7 +243,7 @@ std::uint64_t remainder_by_blocks(const Cells& a, std::uint64_t d, std::size_t l
     std::uint64_t r = b.reduce(block_sum(cells + whole * cells_per_block, top, e));
     if (whole == 0)
         return r;
-    const FixedFactor shift(e[l], d);
+    const FixedFactor shift(e[l], b);
     for (std::size_t k = whole; k-- > 0;) {
         const std::uint64_t v = b.reduce(block_sum(cells + k * cells_per_block, cells_per_block, e));
         std::uint64_t t = shift.times(r, d);  // in [0, 2 d)
