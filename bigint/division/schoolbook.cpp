@@ -349,24 +349,19 @@ bool sse2_words()
 }
 #endif
 
-// Algorithm D on words: u[0, count) by v[0, m), m >= 2, v[m - 1] != 0, the
-// top m words of u below v (u[count - 1] = 0 does it). The quotient's words
-// go to q[0, count - m), the remainder's to u[0, m) when wanted (else u is
-// left as the remainder times the normalizing factor); v is left
-// normalized.
-void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word* quotient,
-                       bool remainder = true)
+// The vector multiply-and-subtract for a step loop: none, SSE2 or AVX2.
+enum class StepWords { plain, sse2, avx2 };
+
+// Steps D3 to D7 of Algorithm D on the normalized u[0, count) and v[0, m):
+// the quotient's words to q[0, count - m), u left as the normalized
+// remainder. Inlined whole into one function per StepWords (steps_plain,
+// steps_sse2, steps_avx2, each compiled for its instruction set), so that the
+// vector multiply-and-subtract is inlined in the step and the choice is made
+// once a division rather than once a step.
+template <StepWords kWords>
+inline void division_steps(Word* u, std::size_t count, const Word* v, std::size_t m, Word* quotient)
 {
-    const Word d = kBase / (v[m - 1] + 1);
-    if (d > 1) {
-        multiply_nine(u, count, d);
-        multiply_nine(v, m, d);
-    }
     const Word top = v[m - 1], next = v[m - 2];
-    assert(m >= 2 && top >= kBase / 2 && "a normalized divisor of two words or more");
-#if defined(BIGINT_X86_KERNELS)
-    const bool avx2 = chosen_isa() != Isa::scalar, sse2 = !avx2 && sse2_words();
-#endif
     const TopWord estimate(top);
     for (std::size_t j = count - m; j-- > 0;) {
         Word* w = u + j;  // the window w[0, m], below v B
@@ -384,10 +379,10 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
         Word borrow = 0, previous = 0;
         std::size_t done = 0;
 #if defined(BIGINT_X86_KERNELS)
-        if (avx2) {
+        if constexpr (kWords == StepWords::avx2) {
             done = m / 4 * 4;
             subtract_product_avx2(w, v, done, qhat, borrow, previous);
-        } else if (sse2) {
+        } else if constexpr (kWords == StepWords::sse2) {
             done = m / 2 * 2;
             subtract_product_sse2(w, v, done, qhat, borrow, previous);
         }
@@ -409,6 +404,53 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
         assert(w[m] == 0 && "the window's top word is used up");
         quotient[j] = qhat;
     }
+}
+
+// flatten inlines division_steps and, inside it, the vector kernel, whose
+// instruction set the function's own includes.
+__attribute__((flatten)) void steps_plain(Word* u, std::size_t count, const Word* v, std::size_t m, Word* quotient)
+{
+    division_steps<StepWords::plain>(u, count, v, m, quotient);
+}
+
+#if defined(BIGINT_X86_KERNELS)
+__attribute__((target("sse2"), flatten)) void steps_sse2(Word* u, std::size_t count, const Word* v, std::size_t m,
+                                                         Word* quotient)
+{
+    division_steps<StepWords::sse2>(u, count, v, m, quotient);
+}
+
+__attribute__((target("avx2"), flatten)) void steps_avx2(Word* u, std::size_t count, const Word* v, std::size_t m,
+                                                         Word* quotient)
+{
+    division_steps<StepWords::avx2>(u, count, v, m, quotient);
+}
+#endif
+
+// Algorithm D on words: u[0, count) by v[0, m), m >= 2, v[m - 1] != 0, the
+// top m words of u below v (u[count - 1] = 0 does it). The quotient's words
+// go to q[0, count - m), the remainder's to u[0, m) when wanted (else u is
+// left as the remainder times the normalizing factor); v is left
+// normalized.
+void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word* quotient,
+                       bool remainder = true)
+{
+    const Word d = kBase / (v[m - 1] + 1);
+    if (d > 1) {
+        multiply_nine(u, count, d);
+        multiply_nine(v, m, d);
+    }
+    assert(m >= 2 && v[m - 1] >= kBase / 2 && "a normalized divisor of two words or more");
+#if defined(BIGINT_X86_KERNELS)
+    if (chosen_isa() != Isa::scalar)
+        steps_avx2(u, count, v, m, quotient);
+    else if (sse2_words())
+        steps_sse2(u, count, v, m, quotient);
+    else
+        steps_plain(u, count, v, m, quotient);
+#else
+    steps_plain(u, count, v, m, quotient);
+#endif
     if (d > 1 && remainder) {
         Word rest = 0;
         for (std::size_t i = m; i-- > 0;)
