@@ -35,8 +35,26 @@ std::size_t hex_read_leaf = kReadLeaf;
 std::size_t hex_write_leaf = kWriteLeaf;
 bool hex_reference = false;
 
+namespace {
+
+// x = base^e by squaring.
+void raise(std::int32_t base, std::size_t e, BigInt& x)
+{
+    BigInt square;
+    x.assign(1);
+    square.assign(base);
+    for (std::size_t bits = e; bits != 0; bits /= 2) {
+        if (bits % 2 != 0)
+            x *= square;
+        if (bits > 1)
+            square *= square;
+    }
+}
+
+}  // namespace
+
 HexText::Powers HexText::powers(std::int32_t base, std::size_t e, std::size_t k,
-                                std::size_t leaf)
+                                std::size_t leaf, bool keep)
 {
     Powers p;
     if (k <= leaf)
@@ -45,6 +63,17 @@ HexText::Powers HexText::powers(std::int32_t base, std::size_t e, std::size_t k,
     split_length(k, leaf, top);
     p.at.resize(top + 1);
     p.own.reserve(top + 1);  // so that pointers to them stay valid
+    if (!keep) {
+        p.own.emplace_back();
+        raise(base, e, p.own[0]);
+        p.at[0] = &p.own[0];
+        for (std::size_t i = 1; i <= top; ++i) {
+            p.own.emplace_back();
+            product(p.own[i], p.own[i - 1], p.own[i - 1]);
+            p.at[i] = &p.own[i];
+        }
+        return p;
+    }
     // base^e by squaring, then each power the square of the one below. The
     // powers of up to kKeptCells cells stay for the thread's next conversion
     // with the same base and e (at most 2^16 cells for each of the three
@@ -77,15 +106,7 @@ HexText::Powers HexText::powers(std::int32_t base, std::size_t e, std::size_t k,
         slot->powers.clear();
         slot->powers.reserve(kMostKept);  // the pointers handed out stay valid
         slot->powers.emplace_back();
-        BigInt square;
-        slot->powers[0].assign(1);
-        square.assign(base);
-        for (std::size_t bits = e; bits != 0; bits /= 2) {
-            if (bits % 2 != 0)
-                slot->powers[0] *= square;
-            if (bits > 1)
-                square *= square;
-        }
+        raise(base, e, slot->powers[0]);
         slot->base = base;
         slot->e = e;
     }

@@ -44,7 +44,10 @@ struct HexText {
         std::size_t size() const { return at.size(); }
         bool empty() const { return at.empty(); }
     };
-    static Powers powers(std::int32_t base, std::size_t e, std::size_t k, std::size_t leaf);
+    // With keep false none is kept or taken from those kept (a leaf of its
+    // own, chosen for one long text).
+    static Powers powers(std::int32_t base, std::size_t e, std::size_t k, std::size_t leaf,
+                         bool keep = true);
 
     // x = a * b, x distinct from a and b, built in x's own storage.
     static void product(BigInt& x, const BigInt& a, const BigInt& b) { x.set_product(a, b); }

@@ -36,6 +36,9 @@ struct Level {
 // Guard digits of the quotient estimate (split_piece).
 constexpr std::size_t kGuard = 2;
 
+// Texts of more than leaf 2^kBalancedLevels digits split in halves (write).
+constexpr std::size_t kBalancedLevels = 4;
+
 constexpr char kDigits[] = "0123456789ABCDEF";
 
 // The hexadecimal digits of the n cells at c, 19 < n <= kSmallCells, by Horner's rule
@@ -123,9 +126,13 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
     const std::size_t b = f > digits_q + g ? f - digits_q - g : 0;
     assert(b >= level.five_shift && "F holds the digits the estimate reads");
     take_top(x, a, q);
-    BigInt five;
-    take_top(*level.five_power, b - level.five_shift, five);
-    q *= five;
+    if (b == level.five_shift) {  // all of the F held, as after trim_five
+        q *= *level.five_power;
+    } else {
+        BigInt five;
+        take_top(*level.five_power, b - level.five_shift, five);
+        q *= five;
+    }
     const std::size_t t = 4 * level.s - a - b;
     Cells& qc = HexText::cells(q);
     if (t >= qc.size())
@@ -142,6 +149,20 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
         q.add_magnitude(one);
     }
     assert(power.greater_magnitude(r, false) && "one correction at most");
+}
+
+// Cuts F (level.five_power, whole) to the top p + 1 + g digits, all that
+// split_piece reads of it (pieces of up to 2p digits), p those of P.
+void trim_five(BigInt& five, const BigInt& sixteen_power, Level& level)
+{
+    const std::size_t reads = HexText::cells(sixteen_power).size() + 1 + kGuard;
+    const std::size_t f = HexText::cells(five).size();
+    if (f <= reads)
+        return;
+    BigInt top;
+    take_top(five, f - reads, top);
+    HexText::cells(five).swap(HexText::cells(top));
+    level.five_shift = f - reads;
 }
 
 // Writes x < 16^k in exactly k digits at out.
@@ -187,19 +208,52 @@ std::string HexText::write(const BigInt& x)
         return write_small(c.data(), c.size());
     // x < 10^D <= 16^k for k >= D log_16(10) = 0.8305 D; 5D / 6 is more.
     const std::size_t k = c.size() - c.size() / 6 + 1;
-    const std::size_t leaf = std::min(hex_write_leaf, kLongestLeaf);
+    std::size_t leaf = std::min(hex_write_leaf, kLongestLeaf);
     assert(leaf > 0 && "a leaf holds at least one digit");
-    const Powers sixteen = powers(16, leaf, k, leaf);
+    // Long texts split in halves: with the leaf shortened to k / 2^(top + 1)
+    // (at most halved), the top splits x into two pieces of about k / 2
+    // digits, where the leaf as set would leave a short top piece over a
+    // bottom one of nearly k, and every power is half as long: the longest,
+    // 16^s, and the pieces' products dominate the conversion's memory.
+    bool kept = true;
+    if (k > (leaf << kBalancedLevels)) {
+        std::size_t top = 0;
+        split_length(k, leaf, top);
+        leaf = (k + (std::size_t{2} << top) - 1) >> (top + 1);
+        kept = false;
+    }
+    Powers sixteen = powers(16, leaf, k, leaf, kept);
     Powers five;
+    std::vector<BigInt> trimmed;  // the powers of five that kept is false makes
     BigInt top_five;
     std::vector<Level> levels;
     if (!sixteen.empty()) {
-        // The levels below the top with F whole: each F is the square of the
-        // one below, and its pieces read up to p + 1 + g of its digits.
+        // The levels below the top: each F is the square of the one below,
+        // and its pieces read up to p + 1 + g of its digits.
         const std::size_t top = sixteen.size() - 1;
-        five = powers(5, 4 * leaf, top == 0 ? leaf + 1 : leaf << top, leaf);
-        for (std::size_t i = 0; i < top; ++i)
-            levels.push_back(Level{leaf << i, &sixteen[i], &five[i], 0});
+        const BigInt* below = nullptr;  // the F below the top, whole
+        if (kept || top == 0) {
+            five = powers(5, 4 * leaf, top == 0 ? leaf + 1 : leaf << top, leaf, kept);
+            for (std::size_t i = 0; i < top; ++i)
+                levels.push_back(Level{leaf << i, &sixteen[i], &five[i], 0});
+            below = top == 0 ? nullptr : &five[top - 1];
+        } else {
+            // Made one from the other as above, and each cut to the digits
+            // its level reads once the next is made from it, so that they
+            // hold about p digits each instead of 4s + 1 - p.
+            trimmed.resize(top);
+            five = powers(5, 4 * leaf, leaf + 1, leaf, false);
+            HexText::cells(trimmed[0]).swap(HexText::cells(five.own[0]));
+            for (std::size_t i = 0; i < top; ++i) {
+                if (i + 1 < top)
+                    product(trimmed[i + 1], trimmed[i], trimmed[i]);
+                levels.push_back(Level{leaf << i, &sixteen[i], &trimmed[i], 0});
+                if (i + 1 == top)
+                    break;  // the top's estimate reads more of it, below
+                trim_five(trimmed[i], sixteen[i], levels.back());
+            }
+            below = &trimmed[top - 1];
+        }
         levels.push_back(Level{leaf << top, &sixteen[top], &top_five, 0});
         // The top splits x alone, when it has p digits at least, and its
         // estimate reads Q + g digits of F, Q = D + 1 - p. With T = Q + g + 2
@@ -212,17 +266,38 @@ std::string HexText::write(const BigInt& x)
         if (top == 0) {
             last.five_power = &five[0];
         } else if (c.size() >= p) {
-            const BigInt& below = five[top - 1];
             const std::size_t keep = c.size() + 1 - p + kGuard + 2;
-            const std::size_t cut = below.digits.size() > keep ? below.digits.size() - keep : 0;
+            const std::size_t cut = below->digits.size() > keep ? below->digits.size() - keep : 0;
             BigInt part;
-            take_top(below, cut, part);
+            take_top(*below, cut, part);
             product(top_five, part, part);
             last.five_shift = 2 * cut;
+            // Of its 2T digits the estimate reads Q + g.
+            const std::size_t reads = c.size() + 1 - p + kGuard;
+            if (top_five.digits.size() > reads) {
+                const std::size_t more = top_five.digits.size() - reads;
+                take_top(top_five, more, part);
+                top_five.digits.swap(part.digits);
+                last.five_shift += more;
+            }
         }
+        if (!kept && top > 0)
+            trim_five(trimmed[top - 1], sixteen[top - 1], levels[top - 1]);
     }
     std::string text(k, '0');
-    write_piece(x, k, text.data(), levels, leaf);
+    const std::size_t s = levels.empty() ? 0 : levels.back().s;
+    if (!kept && c.size() >= HexText::cells(*levels.back().sixteen_power).size()) {
+        // The top's powers serve its one split only.
+        BigInt q, r;
+        split_piece(x, levels.back(), q, r);
+        Cells().swap(top_five.digits);
+        Cells().swap(HexText::cells(sixteen.own.back()));
+        write_piece(q, k - s, text.data(), levels, leaf);
+        Cells().swap(HexText::cells(q));
+        write_piece(r, s, text.data() + (k - s), levels, leaf);
+    } else {
+        write_piece(x, k, text.data(), levels, leaf);
+    }
     const std::size_t first = std::min(text.find_first_not_of('0'), k - 1);
     text.erase(0, first);
     return text;

@@ -207,6 +207,32 @@ TEST(HexPaths, LeavesWhosePowerBeginsWithNines)
     }
 }
 
+// Writing splits a text of more than 16 leaves in halves, through a shorter
+// leaf of its own and powers of five cut to the digits each level reads:
+// both sides of that edge and texts of up to 2^9 leaves, whose pieces are
+// all F or all zeros at some split, against the per-digit method.
+TEST(HexPaths, LongTextsSplitInHalves)
+{
+    TestEngine engine(4);
+    for (const std::size_t leaf : {std::size_t{7}, std::size_t{12}}) {
+        std::vector<std::size_t> lengths = {16 * leaf - 1, 16 * leaf, 16 * leaf + 1};
+        for (std::size_t s = 32 * leaf; s <= 512 * leaf; s *= 2)
+            for (const std::size_t n : {s - 1, s + 1, s + 1 + static_cast<std::size_t>(engine() % s)})
+                lengths.push_back(n);
+        for (const std::size_t n : lengths) {
+            for (const std::string& text : {random_hex(engine, n), std::string(n, 'F'),
+                                            "1" + std::string(n - 1, '0'),
+                                            "F" + std::string(n - 1, '0')}) {
+                const std::string want = reference_text(reference_value(text));
+                HexSwitches fast(leaf, leaf, false);
+                BigInt x;
+                ASSERT_TRUE(x.parse(text, true));
+                EXPECT_EQ(hexadecimal(x), want) << "leaf " << leaf << ", " << n << " digits";
+            }
+        }
+    }
+}
+
 // Every kernel set this build and processor run, at lengths whose products
 // take the transforms: the text each writes is the portable set's, and reads
 // back as the value.
