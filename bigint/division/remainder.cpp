@@ -279,6 +279,13 @@ constexpr std::size_t kShortestBlockDividend = 20;
 std::uint64_t short_remainder(const Cells& a, std::uint64_t d)
 {
     assert(d != 0 && "a divisor of zero is refused before");
+#if !defined(__SIZEOF_INT128__)
+    // A divisor of D digits takes k >= 19 - D digits a step (d 10^(19 - D) <
+    // 10^19 < 2^64): shorter dividends than that bound allows go to the short
+    // division without the nineteen 64-bit comparisons that find k.
+    if (const std::size_t digits = digit_count(d); digits < 19 && a.size() < kShortestBlockDividend * (19 - digits))
+        return short_divide(a, d, nullptr);
+#endif
     const std::size_t k = digits_per_step(d);
     if (k == 0 || a.size() < kShortestBlockDividend * k)
         return short_divide(a, d, nullptr);

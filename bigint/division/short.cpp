@@ -28,10 +28,34 @@ namespace {
 
 constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
 
+#if !defined(__SIZEOF_INT128__)
+// The value of the n <= 9 cells from c, in a 32-bit word.
+inline std::uint32_t small_value_of(const std::int32_t* c, std::size_t n)
+{
+    std::uint32_t w = 0;
+    for (std::size_t i = n; i-- > 0;)
+        w = w * 10 + static_cast<std::uint32_t>(c[i]);
+    return w;
+}
+#endif
+
 // The value of the n <= 19 cells from c: two independent chains, so that the
-// conversion's latency is about half the cells' count.
+// conversion's latency is about half the cells' count. Without 128-bit
+// products (32-bit targets, where each 64-bit step takes three
+// multiplications), words of up to nine cells in 32 bits joined by one
+// 32 x 32-bit product each.
 std::uint64_t value_of(const std::int32_t* c, std::size_t n)
 {
+#if !defined(__SIZEOF_INT128__)
+    constexpr std::uint32_t kNine = 1000000000;
+    if (n <= 9)
+        return small_value_of(c, n);
+    const std::uint32_t low = word_of<9, std::uint32_t>(c);
+    if (n <= 18)
+        return std::uint64_t{small_value_of(c + 9, n - 9)} * kNine + low;
+    const std::uint32_t middle = word_of<9, std::uint32_t>(c + 9);
+    return static_cast<std::uint64_t>(c[18]) * 1000000000000000000ULL + std::uint64_t{middle} * kNine + low;
+#else
     const std::size_t split = n / 2;
     std::uint64_t low = 0, high = 0, scale = 1;
     for (std::size_t i = split; i-- > 0;) {
@@ -41,6 +65,7 @@ std::uint64_t value_of(const std::int32_t* c, std::size_t n)
     for (std::size_t i = n; i-- > split;)
         high = high * 10 + static_cast<std::uint64_t>(c[i]);
     return high * scale + low;
+#endif
 }
 
 }  // namespace
