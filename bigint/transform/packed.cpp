@@ -656,10 +656,50 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     // in order (with threads, each cut into tasks), and each B columns are
     // carried as soon as both of their diagonals are there: two diagonals are
     // kept, and a block's transforms only until its last diagonal.
+    //
+    // The carry of diagonal d writes the cells [d B K, (d + 1) B K) alone,
+    // after the blocks whose last diagonal is d have been released, so such
+    // a block's transforms may lie in the accumulator from cell d B K on:
+    // the blocks in the order of their last diagonals, each placed as low as
+    // that and the blocks below allow, the rest in buffers of their own.
+    // Pages the carry would fault in anyway then hold them, where fresh
+    // buffers cost a fault a page (6 of the 10 blocks at 10^8 digits).
     const std::size_t block = size / 2;
     const std::size_t a_count = (wa + block - 1) / block, b_count = (wb + block - 1) / block;
     const std::size_t diagonals = a_count + b_count - 1;
-    std::vector<Buffer> fa(2 * a_count), fb(square ? 0 : 2 * b_count);  // block k, prime i: 2k + i
+    // Block k, prime i: 2k + i; own_a and own_b hold those not in acc.
+    std::vector<std::uint32_t*> fa(2 * a_count), fb(square ? 0 : 2 * b_count);
+    std::vector<Buffer> own_a(fa.size()), own_b(fb.size());
+    {
+        struct Last {
+            std::size_t diagonal;
+            bool on_a;
+            std::size_t k;
+        };
+        std::vector<Last> order;
+        for (std::size_t k = 0; k < a_count; ++k)
+            order.push_back({k + (square ? a_count : b_count) - 1, true, k});
+        for (std::size_t k = 0; k < fb.size() / 2; ++k)
+            order.push_back({k + a_count - 1, false, k});
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Last& x, const Last& y) { return x.diagonal < y.diagonal; });
+        std::size_t free_from = 0;  // in acc's entries
+        for (const Last& l : order) {
+            std::uint32_t** const at = (l.on_a ? fa : fb).data() + 2 * l.k;
+            const std::size_t start = std::max(free_from, l.diagonal * block * K);
+            if (start + 2 * size <= n + m) {
+                at[0] = scratch + start;
+                at[1] = scratch + start + size;
+                free_from = start + 2 * size;
+                continue;
+            }
+            Buffer* const own = (l.on_a ? own_a : own_b).data() + 2 * l.k;
+            for (std::size_t i = 0; i < 2; ++i) {
+                own[i].resize(size);
+                at[i] = own[i].data();
+            }
+        }
+    }
     const bool sides = threaded(plan.log);
     auto each = [sides](std::size_t count, const std::function<void(std::size_t)>& task) {
         if (sides)
@@ -674,18 +714,17 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         const std::int32_t* const cells = on_a ? a : b;
         const std::size_t k = (on_a ? t : t - fa.size()) / 2, from = k * block * K;
         const std::size_t count = std::min(block * K, (on_a ? n : m) - from);
-        Buffer& out = on_a ? fa[t] : fb[t - fa.size()];
-        out.resize(size);
+        std::uint32_t* const out = on_a ? fa[t] : fb[t - fa.size()];
         const std::uint32_t prime = t % 2 == 0 ? kPrimeA : kPrimeB;
         if (sides) {
-            transform_parts(prime, out.data(), (count + K - 1) / K, plan.log, nullptr, false,
+            transform_parts(prime, out, (count + K - 1) / K, plan.log, nullptr, false,
                             [&](std::uint32_t* points, std::size_t lo, std::size_t hi) {
                                 pack_folded<K>(cells + from, count, points, size, lo, hi);
                             });
             return;
         }
-        pack_words<K>(cells + from, count, out.data());
-        transform(prime, out.data(), (count + K - 1) / K, plan.log, nullptr, false);
+        pack_words<K>(cells + from, count, out);
+        transform(prime, out, (count + K - 1) / K, plan.log, nullptr, false);
     });
     std::vector<Buffer> diagonal(2 * diagonals);  // diagonal d, prime i: 2d + i
     auto make_diagonal = [&](std::size_t t) {
@@ -706,9 +745,9 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
                 const std::size_t y = d - x;  // a's block x times b's block y
                 if (square && x > y)
                     break;  // (x, y) taken with (y, x)
-                const Buffer& other = square ? fa[2 * y + t % 2] : fb[2 * y + t % 2];
-                k.multiply_add(to, first ? nullptr : to, fa[2 * x + t % 2].data() + i * q,
-                               other.data() + i * q, q, square && x != y);
+                const std::uint32_t* const other = square ? fa[2 * y + t % 2] : fb[2 * y + t % 2];
+                k.multiply_add(to, first ? nullptr : to, fa[2 * x + t % 2] + i * q,
+                               other + i * q, q, square && x != y);
                 first = false;
             }
             k.inverse(to, plan.log - (quartered ? 2 : 0), roots);
@@ -752,9 +791,9 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
             // The blocks whose last diagonal this was.
             for (std::size_t i = 0; i < 2; ++i) {
                 if (d + 1 >= b_count)
-                    Buffer().swap(fa[2 * (d + 1 - b_count) + i]);
+                    Buffer().swap(own_a[2 * (d + 1 - b_count) + i]);
                 if (!square && d + 1 >= a_count)
-                    Buffer().swap(fb[2 * (d + 1 - a_count) + i]);
+                    Buffer().swap(own_b[2 * (d + 1 - a_count) + i]);
             }
         }
         const std::size_t first = d * block, count = std::min(block, columns - first);
