@@ -35,10 +35,24 @@ constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
 struct Barrett {
     std::uint64_t d, m;
     explicit Barrett(std::uint64_t divisor) : d(divisor), m(kMax64 / divisor) {}
+    // floor(x m / 2^64).
+    std::uint64_t estimate(std::uint64_t x) const
+    {
+#if !defined(__SIZEOF_INT128__)
+        // Without 128-bit products a divisor above 2^32 leaves m below 2^32,
+        // and the high half takes two 32 x 32-bit products instead of four:
+        // x1 m + floor(x0 m / 2^32) <= (2^32 - 1)^2 + 2^32 - 1 fits.
+        if (m >> 32 == 0) {
+            const auto m0 = static_cast<std::uint32_t>(m);
+            const std::uint64_t low = std::uint64_t{static_cast<std::uint32_t>(x)} * m0;
+            return (std::uint64_t{static_cast<std::uint32_t>(x >> 32)} * m0 + (low >> 32)) >> 32;
+        }
+#endif
+        return bigint_detail::high_product(x, m);
+    }
     std::uint64_t reduce(std::uint64_t x) const
     {
-        const std::uint64_t q = bigint_detail::high_product(x, m);
-        const std::uint64_t r = x - q * d;
+        const std::uint64_t r = x - estimate(x) * d;
         return r >= d ? r - d : r;
     }
 };
@@ -166,7 +180,7 @@ struct FixedFactor {
         std::uint64_t rest = p;
         for (int digit = 0; digit < 4; ++digit) {
             const std::uint64_t x = rest << 16;
-            std::uint64_t q = bigint_detail::high_product(x, b.m);
+            std::uint64_t q = b.estimate(x);
             rest = x - q * b.d;
             if (rest >= b.d) {
                 rest -= b.d;
