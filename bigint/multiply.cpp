@@ -60,7 +60,17 @@ namespace bigint_detail {
 // against 461, 250 767 against 945, 320 1094 against 1233, 360 1342 against
 // 1334, 400 1494 against 1432, 1000 3940 against 2410: the words schoolbook's
 // vector kernels overtake the scalar 128-bit column sums from about 350 digits.
+// The same kernels with the packing, carry and writing of words/small.h
+// (vector_product_cells; best of 31 interleaved batches, AVX2, same machine,
+// ns, 16-digit columns / vector / words schoolbook): 64 x 64 193 / 201 / 357,
+// 100 x 100 176 / 168 / 246, 160 x 160 261 / 226 / 350, 300 x 300 598 / 443 /
+// 627, 1000 x 1000 4993 / 3209 / 3476, 1000 x 16 1095 / 842 / 1100, 1000 x 1
+// 730 / 494 / 923; against the words schoolbook's Karatsuba above 1024
+// (vector_product_limit): 1200 x 1200 2789 against 2952, 1500 x 1500 4019
+// against 4101, 2000 x 2000 6496 against 6097.
 std::size_t small_product_cells = 320;
+std::size_t vector_product_cells = 96;
+std::size_t vector_product_limit = 1536;
 std::size_t words_threshold = 10;
 std::size_t short_multiplier_threshold = 32;
 #if defined(__i386__) || defined(_M_IX86)

@@ -23,6 +23,12 @@ namespace bigint_detail {
 // cells each go through machine words and are written once (words/small.h),
 // before any of the paths above.
 extern std::size_t small_product_cells;
+// On 64-bit builds whose kernel set has vector kernels, products whose longer
+// operand has vector_product_cells to vector_product_limit cells go through
+// words of eight digits and the vector rows kernel instead, also written once
+// (words/small.h), whatever small_product_cells says.
+extern std::size_t vector_product_cells;
+extern std::size_t vector_product_limit;
 extern std::size_t words_threshold;
 extern std::size_t short_multiplier_threshold;
 extern std::size_t packed_transform_threshold[3];

@@ -4,12 +4,17 @@
 // product and the next carry. Every column's word is split into words of
 // eight digits and all of them written as cells in one pass (digits/put.h),
 // eight cells a word, the cells above the product's n + m trimmed after.
+// On 64-bit builds with vector kernels, longer operands go through words of
+// eight digits and the vector rows kernel instead (vector_product below).
 #include "words/small.h"
 
 #include "digits/machine_word.h"
 #include "digits/pack.h"
 #include "digits/put.h"
 #include "digits/tens.h"
+#include "isa.h"
+#include "tuning.h"
+#include "words/words.h"
 
 #include <algorithm>
 #include <cassert>
@@ -184,11 +189,118 @@ inline void trim_to_product(Cells& out, std::size_t cells)
     out.resize(cells);
 }
 
+#if defined(__SIZEOF_INT128__)
+// p[0, count) = 0, two lanes a store where count is odd too (the buffers
+// have room for one lane more): the compiler's own fill of these short runs
+// (rep stos) costs more than the products at some sizes.
+inline void zero_lanes(std::uint64_t* p, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; i += 2) {
+        p[i] = 0;
+        p[i + 1] = 0;
+    }
+}
+
+// Adds c to the words of eight digits from w on, the carry moving up while
+// it lasts.
+inline void add_to_eights(std::uint32_t* w, std::uint64_t c)
+{
+    for (; c != 0; ++w) {
+        const std::uint64_t v = *w + c;
+        c = Decimal<8>::divide(v);
+        *w = static_cast<std::uint32_t>(v - c * kEight);
+    }
+}
+
+// Column sums [0, columns) carried in base 10^8 into words[0, columns], the
+// last word the carry out (below 10^8 where the sums are a product's of at
+// most 8 (columns + 1) digits). Long runs are cut into four segments carried
+// side by side from carries of zero, each carry out then added into the next
+// segment, where it dies out within a word or two: four chains of dependent
+// divisions overlap where one would wait on each.
+void carry_eights(const std::uint64_t* sums, std::size_t columns, std::uint32_t* words)
+{
+    std::uint64_t c[4] = {};
+    const std::size_t segment = columns >= 32 ? columns / 4 : 0;
+    for (std::size_t i = 0; i < segment; ++i)
+        for (std::size_t s = 0; s < 4; ++s) {
+            const std::uint64_t v = sums[s * segment + i] + c[s];
+            c[s] = Decimal<8>::divide(v);
+            words[s * segment + i] = static_cast<std::uint32_t>(v - c[s] * kEight);
+        }
+    for (std::size_t j = 4 * segment; j < columns; ++j) {
+        const std::uint64_t v = sums[j] + c[3];
+        c[3] = Decimal<8>::divide(v);
+        words[j] = static_cast<std::uint32_t>(v - c[3] * kEight);
+    }
+    assert(c[3] < kEight && "a product has at most 8 (columns + 1) digits");
+    words[columns] = static_cast<std::uint32_t>(c[3]);
+    if (segment > 0)
+        for (std::size_t s = 0; s < 3; ++s)
+            add_to_eights(words + (s + 1) * segment, c[s]);
+}
+
+// The product in words of eight digits through the kernel set's vector rows
+// kernel (words/words.h): here a 64 x 64-bit product costs about what four
+// lanes of 32 x 32-bit ones cost (AMD Zen 3: about three cycles a step of a
+// 128-bit column sum, two vector products a cycle), so the vector kernels
+// overtake the 16-digit columns once the longer operand has some twelve
+// words of eight digits. The kernel's column sums stay below
+// wb 10^16 <= 192 10^16 < 2^61; one pass carries them into words of eight
+// digits, which the kernel set's writer turns into cells in one call. A
+// square (a and b the same cells) takes the square kernel, each pair of words
+// once. Both operands are read before out is written. False, with nothing
+// changed, where the kernel set has no vector kernels.
+bool vector_product(Cells& out, const Cells& a, const Cells& b)
+{
+    const Kernels k = kernels(chosen_isa());
+    if (!k.wide)
+        return false;
+    const bool square = &a == &b;
+    const Cells& x = a.size() >= b.size() ? a : b;
+    const Cells& y = a.size() >= b.size() ? b : a;
+    const std::size_t n = x.size(), m = y.size();
+    const std::size_t wa = (n + 7) / 8, wb = (m + 7) / 8;
+    constexpr std::size_t kMost = kVectorProductCells / 8;
+    static_assert(kPadWords % 4 == 0 && kMost % 4 == 0);
+    alignas(64) std::uint32_t words[2 * kMost];
+    alignas(64) std::uint64_t lanes[kMost + 2 * kPadWords + 1];
+    alignas(64) std::uint64_t sums[2 * kMost + kPadWords + 1];
+    std::uint32_t* const bw = words + wa;
+    pack_words<8>(x.data(), n, words);
+    if (!square)
+        pack_words<8>(y.data(), m, bw);
+    zero_lanes(lanes, kPadWords);
+    std::copy(words, words + wa, lanes + kPadWords);
+    zero_lanes(lanes + kPadWords + wa, kPadWords);
+    zero_lanes(sums, wa + wb - 1 + kPadWords);
+    const Operand operand{nullptr, lanes + kPadWords};
+    if (square)
+        k.square(operand, wa, sums);
+    else
+        k.rows(operand, wa, bw, wb, sums);
+    carry_eights(sums, wa + wb - 1, words);  // a and b are read
+    const std::size_t count = wa + wb;
+    if (8 * count > out.capacity())
+        out.clear();
+    out.resize(8 * count);
+    put_words_kernel<8>()(out.data(), words, count);
+    trim_to_product(out, n + m);
+    return true;
+}
+#endif
+
 }  // namespace
 
 bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit)
 {
     const std::size_t n = a.size(), m = b.size();
+#if defined(__SIZEOF_INT128__)
+    if (std::max(n, m) >= vector_product_cells
+        && std::max(n, m) <= std::min(vector_product_limit, kVectorProductCells)
+        && vector_product(out, a, b))
+        return true;
+#endif
     limit = std::min(limit, kSmallProductCells);
     if (n > limit || m > limit)
         return false;

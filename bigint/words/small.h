@@ -17,14 +17,18 @@ namespace bigint_detail::words {
 #if defined(__SIZEOF_INT128__)
 inline constexpr std::size_t kSmallWordDigits = 16;
 inline constexpr std::size_t kSmallProductCells = 16 * 64;
+// The most cells an operand of the vector kernels' path may have.
+inline constexpr std::size_t kVectorProductCells = 1536;
 #else
 inline constexpr std::size_t kSmallWordDigits = 8;
 inline constexpr std::size_t kSmallProductCells = 8 * 13;
 #endif
 
 // out becomes the magnitude of a b in normal form when a and b have at most
-// min(limit, kSmallProductCells) cells each (digits 0..9); false, with
-// nothing changed, otherwise. Both operands are read into words before out
+// min(limit, kSmallProductCells) cells each (digits 0..9), or, on 64-bit
+// builds whose kernel set has vector kernels, when the longer has
+// vector_product_cells to min(vector_product_limit, kVectorProductCells)
+// (tuning.h); false, with nothing changed, otherwise. Both operands are read into words before out
 // is written, so out may be either of them.
 bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit);
 

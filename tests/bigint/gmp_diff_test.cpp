@@ -522,46 +522,74 @@ std::vector<std::string> products_of(const BigInt& a, const BigInt& b)
     return {decimal(a * b), decimal(in_place), decimal(square), decimal(aliased)};
 }
 
+// For every pair of lengths, products_of with machine words on against the
+// cell paths (machine_words off) and a * b and a * a against GMP; all signs,
+// both zeros, all nines and powers of ten among the operands.
+void expect_products_as_the_cell_paths(RandomOperands& rnd, const std::vector<std::size_t>& lengths)
+{
+    for (std::size_t n : lengths)
+        for (std::size_t m : lengths) {
+            const std::string at = edge_operand(rnd, n), bt = edge_operand(rnd, m);
+            SCOPED_TRACE(at.substr(0, 40) + " , " + bt.substr(0, 40) + " (" + std::to_string(n)
+                         + " x " + std::to_string(m) + " digits)");
+            const BigInt a = from_decimal(at), b = from_decimal(bt);
+            const std::vector<std::string> words = products_of(a, b);
+            std::vector<std::string> cells;
+            {
+                Forced off(bigint_detail::machine_words, false);
+                cells = products_of(a, b);
+            }
+            ASSERT_EQ(words, cells);
+            const Mpz ma(at), mb(bt);
+            Mpz want;
+            mpz_mul(want.get(), ma.get(), mb.get());
+            EXPECT_EQ(magnitude_of(words[0]), want.magnitude(10)) << "a * b";
+            mpz_mul(want.get(), ma.get(), ma.get());
+            EXPECT_EQ(magnitude_of(words[2]), want.magnitude(10)) << "a * a";
+        }
+}
+
 }  // namespace
 
-// Products through machine words (words/small.h) against the cell paths
-// (machine_words off) and GMP, at lengths on both sides of each of their
-// bounds: one 128-bit product (19-cell operands, 34-cell products), two words
-// a side (32-cell operands, 48-cell products), three and four words a side
-// (48 and 64 cells), words of 16 digits (16 and 32 cells), the inline cells
-// (48), small_product_cells at
-// its default and raised to the build's most; all signs, both zeros, all
-// nines and powers of ten.
+// Products through 16-digit machine words (words/small.h, the vector
+// kernels' path off) at lengths on both sides of each of their bounds: one
+// 128-bit product (19-cell operands, 34-cell products), two words a side
+// (32-cell operands, 48-cell products), three and four words a side (48 and
+// 64 cells), words of 16 digits (16 and 32 cells), the inline cells (48),
+// small_product_cells at its default and raised to the build's most.
 TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
 {
     SCOPED_TRACE(trace());
     RandomOperands rnd(13);
-    auto text = [&](std::size_t n) { return edge_operand(rnd, n); };
-    auto check = [&](const std::vector<std::size_t>& lengths) {
-        for (std::size_t n : lengths)
-            for (std::size_t m : lengths) {
-                const std::string at = text(n), bt = text(m);
-                SCOPED_TRACE(at.substr(0, 40) + " , " + bt.substr(0, 40) + " (" + std::to_string(n)
-                             + " x " + std::to_string(m) + " digits)");
-                const BigInt a = from_decimal(at), b = from_decimal(bt);
-                const std::vector<std::string> words = products_of(a, b);
-                std::vector<std::string> cells;
-                {
-                    Forced off(bigint_detail::machine_words, false);
-                    cells = products_of(a, b);
-                }
-                ASSERT_EQ(words, cells);
-                const Mpz ma(at), mb(bt);
-                Mpz want;
-                mpz_mul(want.get(), ma.get(), mb.get());
-                EXPECT_EQ(magnitude_of(words[0]), want.magnitude(10)) << "a * b";
-                mpz_mul(want.get(), ma.get(), ma.get());
-                EXPECT_EQ(magnitude_of(words[2]), want.magnitude(10)) << "a * a";
-            }
-    };
+    Forced columns(bigint_detail::vector_product_cells, std::size_t{1} << 40);
     const std::size_t t = bigint_detail::small_product_cells;
-    check({1, 2, 8, 15, 16, 17, 18, 19, 20, 24, 31, 32, 33, 47, 48, 49, 63, 64, 65, t - 1, t, t + 1});
+    expect_products_as_the_cell_paths(
+        rnd, {1, 2, 8, 15, 16, 17, 18, 19, 20, 24, 31, 32, 33, 47, 48, 49, 63, 64, 65, t - 1, t, t + 1});
     const std::size_t most = bigint_detail::words::kSmallProductCells;
     Forced raised(bigint_detail::small_product_cells, most);
-    check({1, 17, most - 1, most, most + 1});
+    expect_products_as_the_cell_paths(rnd, {1, 17, most - 1, most, most + 1});
+}
+
+// Products through the vector kernels' words of eight digits (words/small.h)
+// on every kernel set (the portable one has no vector kernels: there the
+// same lengths take the 16-digit columns or the words schoolbook), the longer
+// operand on both sides of vector_product_cells and vector_product_limit and
+// of that limit raised to the build's most, the shorter one word of eight
+// digits to as long; squares and x = x * x among them (products_of).
+TEST_F(Differential, ProductsThroughTheVectorKernelsAgainstTheCellPaths)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(17);
+    namespace detail = bigint_detail;
+    const std::size_t low = detail::vector_product_cells, high = detail::vector_product_limit;
+    for (const detail::Isa isa : kKernelSets) {
+        if (!detail::isa_available(isa))
+            continue;
+        SCOPED_TRACE(std::string("kernels ") + isa_name(isa));
+        ForcedIsa forced(isa);
+        expect_products_as_the_cell_paths(rnd, {1, 8, 9, 40, low - 1, low, low + 1, 257, high - 1, high, high + 1});
+        const std::size_t most = detail::words::kVectorProductCells;
+        Forced raised(detail::vector_product_limit, most);
+        expect_products_as_the_cell_paths(rnd, {3, 100, most - 1, most, most + 1});
+    }
 }
