@@ -809,7 +809,64 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     put_carry(carry, acc, std::min(columns * K, n + m), n + m);
 }
 
+// --- Products modulo 10^N - 1 ---------------------------------------------
+//
+// The cyclic convolution over P = 2^log points of K-digit words is the
+// product modulo x^P - 1; with B = 10^K, B^P = 1 modulo 10^N - 1 for N = K P,
+// so the same columns carried with the carry out of the top cell added back
+// in at the bottom give a b mod (10^N - 1). Operands of at most N cells enter
+// unfolded, and each wrapped column sums one term per word of the shorter
+// operand at most, so K's bound holds as for the whole product.
+template <int K>
+void wrapped_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                     int log, std::int32_t* acc)
+{
+    const bool square = a == b && n == m;
+    const std::size_t size = std::size_t{1} << log, cells = K * size;
+    const std::size_t wa = (n + K - 1) / K, wb = (m + K - 1) / K;
+    const Residues residues(log, nullptr);
+    std::uint32_t* const* const res = residues.res();
+    // b's transform in acc, read whole before the carry writes there.
+    convolve_both<K>(a, n, wa, b, m, wb, square, log, res, reinterpret_cast<std::uint32_t*>(acc),
+                     cells);
+    const ntt::JoinKernel join = ntt::join();
+    std::uint64_t carry = carry_pieces<K>(size, acc, cells,
+                                          [&](std::size_t j, std::size_t count, std::uint64_t* out) {
+                                              join(res[0], res[1], size, j, count, out);
+                                              return static_cast<const std::uint64_t*>(out);
+                                          });
+    while (carry != 0)  // 10^N = 1: at most twice (the second carry is 1 into a low value)
+        carry = add_into_cells(acc, acc + cells, carry);
+}
+
 }  // namespace
+
+std::size_t wrapped_product_cells(std::size_t n, std::size_t m, std::size_t least)
+{
+    const std::size_t k = static_cast<std::size_t>(packed_word_digits(std::min(n, m)));
+    const std::size_t words = (std::max({n, m, least}) + k - 1) / k;
+    const int log = std::max(kWrapSmallestLog, ntt::ceil_log2(words));
+    return log > ntt::kMaxLog ? 0 : k << log;
+}
+
+void wrapped_transform_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
+                               std::size_t m, std::size_t cells, std::int32_t* acc)
+{
+    const int k = packed_word_digits(std::min(n, m));
+    const int log = ntt::ceil_log2(cells / static_cast<std::size_t>(k));
+    assert(n > 0 && m > 0 && cells == static_cast<std::size_t>(k) << log && n <= cells && m <= cells);
+    switch (k) {
+    case 6:
+        wrapped_product<6>(a, n, b, m, log, acc);
+        break;
+    case 5:
+        wrapped_product<5>(a, n, b, m, log, acc);
+        break;
+    default:
+        wrapped_product<4>(a, n, b, m, log, acc);
+        break;
+    }
+}
 
 int packed_digits_cap = 6;
 int threaded_transform_log = 17;

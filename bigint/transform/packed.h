@@ -24,6 +24,17 @@ void packed_transform_product(const std::int32_t* a, std::size_t n, const std::i
                               std::size_t m, std::int32_t* acc, int log_limit,
                               std::int32_t* spare = nullptr, std::size_t spare_room = 0);
 
+// Products modulo 10^N - 1, N = K 2^log, through one cyclic convolution of
+// 2^log points (half the points of the whole product where that is 2N
+// cells long): wrapped_product_cells gives the least such N >= least that
+// holds operands of n and m cells (0 past the longest transform);
+// wrapped_transform_product sets acc[0, N) to a b mod (10^N - 1), N from
+// it, with 10^N - 1 itself standing for 0 where it comes out so. acc is
+// distinct from a and b, which may be the same cells.
+std::size_t wrapped_product_cells(std::size_t n, std::size_t m, std::size_t least);
+void wrapped_transform_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
+                               std::size_t m, std::size_t cells, std::int32_t* acc);
+
 // The digits per word for a product whose shorter operand has `shorter`
 // cells: the most for which every word column sum stays below the product of
 // the two primes (see packed.cpp).

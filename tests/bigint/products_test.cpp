@@ -282,6 +282,60 @@ TEST(Products, DefaultThresholdsChooseThePaths)
 
 // Six digits a word while the word column sums stay below A B, then five,
 // then four.
+// a b mod (10^N - 1) by one cyclic transform, against the whole product's
+// N-digit pieces summed until below 10^N, 10^N - 1 standing for 0 either way:
+// operands of N cells and shorter, a square, all nines (whose carries wrap
+// round the top), on every kernel set and digits per word.
+TEST(Products, WrappedProductsOnEveryKernelSet)
+{
+    RandomOperands rnd(41);
+    auto residue = [](std::string text, std::size_t n) {
+        const BigInt mod = from_decimal(std::string(n, '9'));
+        BigInt v = from_decimal(text);
+        while (decimal(v).size() > n) {
+            const std::string t = decimal(v);
+            BigInt sum;
+            for (std::size_t end = t.size(); end > 0; end -= std::min(end, n))
+                sum += from_decimal(t.substr(end - std::min(end, n), std::min(end, n)));
+            v = sum;
+        }
+        return v == mod ? std::string("0") : decimal(v);
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {rnd.digits(6144), rnd.digits(6144)}, {rnd.digits(5000), rnd.digits(3000)},
+        {rnd.digits(7000), rnd.digits(40)},   {nines(6144), nines(6144)},
+        {nines(12000), nines(9000)},
+    };
+    for (Isa isa : kKernelSets) {
+        if (!detail::isa_available(isa))
+            continue;
+        ForcedIsa forced(isa);
+        for (int cap : {6, 4}) {
+            Forced<int> digits(detail::packed_digits_cap, cap);
+            for (std::size_t i = 0; i <= cases.size(); ++i) {
+                const bool square = i == cases.size();
+                const std::string& at = cases[square ? 0 : i].first;
+                const std::string& bt = square ? at : cases[i].second;
+                const BigInt a = from_decimal(at), b = from_decimal(bt);
+                const Cells ac = cells(a), bc = square ? ac : cells(b);
+                const std::size_t n = detail::wrapped_product_cells(ac.size(), bc.size(), 0);
+                ASSERT_GE(n, std::max(ac.size(), bc.size()));
+                Cells acc(n, -1);
+                detail::wrapped_transform_product(ac.data(), ac.size(), square ? ac.data() : bc.data(),
+                                                  bc.size(), n, acc.data());
+                std::string got;
+                for (std::size_t j = n; j-- > 0;)
+                    got += static_cast<char>('0' + acc[j]);
+                got.erase(0, std::min(got.find_first_not_of('0'), got.size() - 1));
+                if (got == std::string(n, '9'))
+                    got = "0";
+                EXPECT_EQ(got, residue(decimal(a * b), n))
+                    << isa_name(isa) << ", " << cap << " digits, " << at.size() << " x " << bt.size();
+            }
+        }
+    }
+}
+
 TEST(Products, DigitsPerWordAtTheBound)
 {
     const std::uint64_t ab = std::uint64_t{detail::ntt::kPrimeA} * detail::ntt::kPrimeB;
