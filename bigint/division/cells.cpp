@@ -2,6 +2,7 @@
 #include "division/cells.h"
 
 #include "products.h"
+#include "transform/packed.h"
 
 #include <algorithm>
 
@@ -183,6 +184,89 @@ Cells product(const std::int32_t* a, std::size_t na, const std::int32_t* b, std:
     }
     trim(p);
     return p;
+}
+
+namespace {
+
+// floor(v / 10) and v mod 10 for v >= -20.
+inline std::int64_t settle_digit(std::int64_t v, std::int32_t& digit)
+{
+    const std::int64_t carry = (v + 20) / 10 - 2;
+    digit = static_cast<std::int32_t>(v - 10 * carry);
+    return carry;
+}
+
+// carry 10^N added into w (as carry, 10^N = 1 modulo M), until none is left:
+// each pass leaves a carry of at most one in either direction, and the
+// second wraps into (or out of) a value that then holds it.
+void wrap_carry(Cells& w, std::int64_t carry)
+{
+    const std::size_t n = w.size();
+    while (carry != 0) {
+        for (std::size_t i = 0; i < n && carry != 0; ++i)
+            carry = settle_digit(w[i] + carry, w[i]);
+    }
+}
+
+}  // namespace
+
+Cells wrapped_product(const Cells& a, const Cells& b, std::size_t least)
+{
+    return wrapped_product(a.data(), a.size(), b.data(), b.size(), least);
+}
+
+Cells wrapped_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                      std::size_t least)
+{
+    Cells w;
+    if (product_path(n, m) == ProductPath::packed_transform) {
+        if (const std::size_t cells = wrapped_product_cells(n, m, least); cells != 0) {
+            w.resize(cells);
+            wrapped_transform_product(a, n, b, m, cells, w.data());
+            return w;
+        }
+    }
+    w.assign(least, 0);
+    residue_minus(w, product(a, n, b, m));  // (p - 0) mod M
+    return w;
+}
+
+void residue_minus(Cells& w, const Cells& a)
+{
+    const std::size_t n = w.size();
+    std::int64_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int64_t v = carry - w[i];
+        for (std::size_t j = i; j < a.size(); j += n)
+            v += a[j];
+        carry = settle_digit(v, w[i]);
+    }
+    wrap_carry(w, carry);
+}
+
+void residue_from_power(Cells& w, std::size_t s)
+{
+    const std::size_t n = w.size();
+    for (std::size_t i = 0; i < n; ++i)  // M - w
+        w[i] = 9 - w[i];
+    std::int64_t carry = 1;
+    for (std::size_t i = s % n; i < n && carry != 0; ++i)
+        carry = settle_digit(w[i] + carry, w[i]);
+    wrap_carry(w, carry);
+}
+
+bool signed_residue(Cells& w)
+{
+    // |s| < 10^(N-1): the residue is below 10^(N-1) (top cell 0) or above
+    // M - 10^(N-1) (top cell 9, s = residue - M).
+    const std::size_t n = w.size();
+    assert((w[n - 1] == 0 || w[n - 1] == 9) && "the value is within the residue's bound");
+    const bool negative = w[n - 1] != 0;
+    if (negative)
+        for (std::size_t i = 0; i < n; ++i)
+            w[i] = 9 - w[i];
+    trim(w);
+    return negative && (w.size() > 1 || w[0] != 0);
 }
 
 }  // namespace bigint_detail::division

@@ -51,6 +51,24 @@ Cells low_difference(const Cells& a, const Cells& b, std::size_t k);
 Cells product(const Cells& a, const Cells& b);
 Cells product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m);
 
+// Residues modulo M = 10^N - 1, N cells each (zeros on top kept), for the
+// products of which the division knows all but a small difference: since
+// 10^N = 1 modulo M, a value's N-cell pieces summed give its residue.
+//
+// w = a b mod M for some N >= least that holds a and b: from one cyclic
+// transform of half the whole product's length where the product path is a
+// transform's, else the whole product's residue (N = least). N is w.size().
+Cells wrapped_product(const Cells& a, const Cells& b, std::size_t least);
+Cells wrapped_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                      std::size_t least);
+// w becomes (a - w) mod M, N = w.size().
+void residue_minus(Cells& w, const Cells& a);
+// w becomes (10^s - w) mod M.
+void residue_from_power(Cells& w, std::size_t s);
+// For a residue w of a value s with |s| < 10^(N-1): w becomes |s| in normal
+// form; returns s < 0.
+bool signed_residue(Cells& w);
+
 }  // namespace bigint_detail::division
 
 #endif  // BIGINT_DIVISION_CELLS_H

@@ -13,13 +13,17 @@
 // 2k >= n + 4. Forming xh d / 10^(2k) from d without its k - 2 low cells, and
 // truncated, moves the result by less than 1.1 (xh < 10^(k+1)); taking 2 off
 // then leaves floor(y) - 5 <= X <= floor(y). Below the length where Newton's
-// path starts, X = floor(y) exactly, by the schoolbook.
+// path starts, X = floor(y) exactly, by the schoolbook. b xh's top cells are
+// known (10^(n+k) less a small d), so it is formed modulo 10^N - 1 for an N
+// just above n, by one cyclic transform (division/cells.h).
 //
 // Quotient. For a < 10^(2n), q = floor(floor(a / 10^(n-1)) X / 10^(n+1)) is
 // at most the true quotient and at most 2 + 5 below it (5 for X's own
-// shortfall); the remainder a - q b is settled by subtracting b while it is
-// not below b. The cost is two products of about n by n cells besides the
-// reciprocal's, which is about two more.
+// shortfall); the remainder a - q b, below 10 b in size, comes from q b
+// modulo 10^N - 1 for an N just above n, and is settled by adding or
+// subtracting b while it is not in [0, b). The cost is one product of about
+// n by n cells and one of half its length besides the reciprocal's, which is
+// about two more.
 //
 // Blocks. A dividend longer than 2n cells is taken from the top: a first
 // block of n + 1 to 2n cells, then blocks of n cells, each joined below the
@@ -48,57 +52,76 @@ std::size_t exact_reciprocal_below()
         24, newton_division_threshold[static_cast<int>(chosen_isa())]);
 }
 
-// floor(10^(2n) / b) - 5 <= X <= floor(10^(2n) / b), b of n cells.
-Cells reciprocal(const Cells& b)
+// c becomes xh 10^t + c (add) or xh 10^t - c (not above it), in place: c's
+// cells, a product's, have room for the n + 2 that it takes here.
+void shift_and_join(Cells& c, const Cells& xh, std::size_t t, bool add)
 {
-    const std::size_t n = b.size();
+    const std::size_t length = t + xh.size() + 1;
+    if (c.size() < length)
+        c.resize(length, 0);
+    std::int32_t carry = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const std::int32_t v = (add ? c[i] : -c[i]) + (i >= t && i - t < xh.size() ? xh[i - t] : 0) + carry;
+        carry = (v + 20) / 10 - 2;  // floor(v / 10), v >= -10
+        c[i] = v - 10 * carry;
+    }
+    assert(carry == 0 && "the sum is not negative and fits");
+    trim(c);
+}
+
+// floor(10^(2n) / b) - 5 <= X <= floor(10^(2n) / b), b the n cells from b
+// (a divisor's top cells, read in place).
+Cells reciprocal(const std::int32_t* b, std::size_t n)
+{
     if (n < exact_reciprocal_below()) {
-        Cells x, r;
-        schoolbook_divide(power_of_ten(2 * n), b, x, r);
+        Cells x, r, divisor;
+        divisor.assign(b, b + n);
+        schoolbook_divide(power_of_ten(2 * n), divisor, x, r);
         return x;
     }
     const std::size_t k = (n + 1) / 2 + 2;
-    const Cells xh = reciprocal(cells_from(b, n - k));
-    const Cells p = product(b, xh);
-    Cells d = power_of_ten(n + k);
-    const bool below = compare(p, d) <= 0;  // d = 10^(n+k) - p >= 0
-    if (below) {
-        subtract_from(d, p);
-    } else {
-        Cells e = p;
-        subtract_from(e, d);
-        d.swap(e);
-    }
-    Cells c;
-    if (d.size() > k - 2) {
-        c = product(xh.data(), xh.size(), d.data() + (k - 2), d.size() - (k - 2));
-        drop_low(c, k + 2);
-    } else {
-        c.assign(1, 0);
-    }
+    const Cells xh = reciprocal(b + (n - k), k);
+    // d = 10^(n+k) - b xh, with |d| = 10^(n+k) |e| < 1.5 10^(n+1), from the
+    // residue of b xh modulo 10^N - 1 for N >= n + 3: b xh's top cells are
+    // known, so only its low N are formed.
+    Cells d = wrapped_product(b, n, xh.data(), xh.size(), n + 4);
+    residue_from_power(d, n + k);
+    const bool below = !signed_residue(d);  // b xh <= 10^(n+k)
     Cells x;
-    Cells zero;
-    zero.assign(1, 0);
-    x = joined(xh, n - k, zero);
-    if (below)
-        add_into(x, c);
-    else
-        subtract_from(x, c);
+    if (d.size() > k - 2) {
+        x = product(xh.data(), xh.size(), d.data() + (k - 2), d.size() - (k - 2));
+        drop_low(x, k + 2);
+    } else {
+        x.assign(1, 0);
+    }
+    Cells().swap(d);
+    shift_and_join(x, xh, n - k, below);
     decrement(x);
     decrement(x);
     return x;
 }
 
-// q and r for a < b 10^n, b of n cells, X its reciprocal.
-void barrett_block(const Cells& a, const Cells& b, const Cells& x, Cells& q, Cells& r)
+// Barrett's estimate of the quotient of a < b 10^n by b of n cells, from X;
+// X's cells released after the product when `last`, for the estimate's.
+Cells estimate(const Cells& a, std::size_t n, Cells& x, bool last)
 {
-    const std::size_t n = b.size();
+    Cells q;
     if (a.size() < n) {  // a block below 10^(n-1), after a zero remainder
         q.assign(1, 0);
-    } else {
-        q = product(a.data() + (n - 1), a.size() - (n - 1), x.data(), x.size());
-        drop_low(q, n + 1);
+        return q;
     }
+    Cells p = product(a.data() + (n - 1), a.size() - (n - 1), x.data(), x.size());
+    if (last)
+        Cells().swap(x);
+    // The top cells copied out, so that the whole product's cells go back
+    // before the remainder's are taken.
+    return cells_from(p, n + 1);
+}
+
+// q and r for a < b 10^n, b of n cells, X its reciprocal.
+void barrett_block(const Cells& a, const Cells& b, Cells& x, Cells& q, Cells& r)
+{
+    q = estimate(a, b.size(), x, false);
     settle_quotient(a, b, q, r);
 }
 
@@ -106,18 +129,25 @@ void barrett_block(const Cells& a, const Cells& b, const Cells& x, Cells& q, Cel
 
 void settle_quotient(const Cells& a, const Cells& b, Cells& q, Cells& r)
 {
-    // |a - q b| < 10 b < 10^(k-1) for the estimates here, so the low k cells
-    // of a - q b, taken modulo 10^k, hold it: a top cell of 0 means a >= q b,
-    // of 9 that q is too large.
-    const std::size_t k = b.size() + 2;
-    r = low_difference(a, product(q, b), k);
-    while (r.size() == k && r[k - 1] != 0) {
-        add_into(r, b);
-        r.resize(k);  // modulo 10^k
+    // |a - q b| < 10 b < 10^(n+1), b of n cells, for the estimates here: the
+    // residue of a - q b modulo 10^N - 1, N >= n + 2, gives it, so only
+    // q b's residue is formed.
+    Cells w = wrapped_product(q, b, b.size() + 3);
+    residue_minus(w, a);
+    const bool negative = signed_residue(w);
+    r.swap(w);  // after a is read: r may be a
+    if (negative) {  // q b - a = r > 0
+        while (compare(r, b) > 0) {
+            subtract_from(r, b);
+            decrement(q);
+            newton_corrections.fetch_add(1, std::memory_order_relaxed);
+        }
+        Cells rest = b;  // 0 < r <= b
+        subtract_from(rest, r);
+        r.swap(rest);
         decrement(q);
         newton_corrections.fetch_add(1, std::memory_order_relaxed);
     }
-    trim(r);
     while (compare(r, b) >= 0) {
         subtract_from(r, b);
         increment(q);
@@ -129,9 +159,10 @@ void newton_divide(const Cells& a, const Cells& b, Cells& q, Cells& r)
 {
     assert(b.size() >= kMinDivisorCells && compare(a, b) >= 0);
     const std::size_t n = b.size(), total = a.size();
-    Cells x = reciprocal(b);
+    Cells x = reciprocal(b.data(), n);
     if (total <= 2 * n) {
-        barrett_block(a, b, x, q, r);
+        q = estimate(a, n, x, true);
+        settle_quotient(a, b, q, r);
         return;
     }
     // Several blocks share X: one more product makes it floor(10^(2n) / b)
