@@ -102,8 +102,15 @@ std::size_t digit_count(std::uint64_t v);
 bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cells& remainder);
 
 // The remainder of a by d > 0 alone, by the cheapest of short_divide, the
-// block sums and the chains.
+// folds (128-bit products, d < 2^62, dividends below kLongestFoldDividend
+// cells), the block sums and the chains.
 std::uint64_t short_remainder(const Cells& a, std::uint64_t d);
+
+// The folds' chain, one multiplication per two words, against the block
+// sums' throughput: measured (AVX2, 12-digit divisor, ns, folds / block
+// sums) 1,000 cells 279 / 496, 3,000 729 / 842, 10^4 2111 / 2026,
+// 10^5 21461 / 16618.
+inline constexpr std::size_t kLongestFoldDividend = 10000;
 
 // --- The reference (reference.cpp) ------------------------------------------
 

@@ -9,6 +9,10 @@
 //    multiplication per four cells with no chain through them, and the blocks
 //    are joined by Horner's rule with one multiplication a block (Shoup's
 //    method for the fixed factor).
+//  - With 128-bit products, divisors below 2^63 and dividends shorter than
+//    the block sums' reach take folds of 18-digit words: the running value
+//    is kept unreduced in two machine words, so a word costs two independent
+//    multiplications and no division in the chain (see remainder_by_folds).
 //  - Larger divisors take k = 1 to 5 digits a step (d 10^k <= 2^64 - 1) in
 //    four independent chains over quarters of the dividend, each step a
 //    Barrett reduction in place of a division; the four remainders are joined
@@ -18,7 +22,9 @@
 #include "division/division.h"
 
 #include "cells/kernels.h"
+#include "digits/pack.h"
 #include "digits/tens.h"
+#include "digits/word_divider.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -277,6 +283,73 @@ constexpr std::size_t kMostChainDigits = 5;
 static_assert(block_words(kSmallestChainDivisor) == 0 && block_words(kSmallestChainDivisor - 1) != 0);
 static_assert(digits_per_step(kSmallestChainDivisor) == kMostChainDigits);
 
+#if defined(__SIZEOF_INT128__)
+// Remainders by folds, for d < 2^62 (after the approach of Moller and
+// Granlund's remainder of two limbs a step, here on words of T decimal
+// digits). The dividend read so far is congruent modulo d to x = h 2^64 + l,
+// two words; the next two words u1, u0 < T make it x T^2 + u1 T + u0,
+// congruent to
+//   h C4 + l C3 + u1 C1 + u0,  C1 = T mod d, C3 = T^2 mod d, C4 = 2^64 C3 mod d,
+// the new x. With h < 2 d it is below 2 d^2 + 2^64 d + T d + T <= 2^64 2 d
+// for d < 2^62 (2 d + T + T / d <= 2^64), so h stays below 2 d and x below
+// 2^128. The products are independent of each other, so two words cost one
+// multiplication and a 128-bit sum in the chain, with no division; the top
+// word, when the count is odd, makes x = l C1 + u with h = 0 before. At the
+// end one subtraction brings h below d and x is reduced by one division of
+// two words by one. Words of 16 cells where SSE2 joins them (two_words_of),
+// of 18 elsewhere.
+__extension__ typedef unsigned __int128 Wide2;
+constexpr std::uint64_t kMostFoldDivisor = (std::uint64_t{1} << 62) - 1;
+#if defined(BIGINT_X86_64)
+constexpr std::size_t kFoldCells = 16;
+std::uint64_t fold_word(const std::int32_t* c)
+{
+    const std::uint64_t w = two_words_of(c, reinterpret_cast<const __m128i*>(kKeepCells));
+    return (w & 0xFFFFFFFFu) + (w >> 32) * 100000000u;
+}
+#else
+constexpr std::size_t kFoldCells = 18;
+std::uint64_t fold_word(const std::int32_t* c)
+{
+    return word_of<9, std::uint64_t>(c) + word_of<9, std::uint64_t>(c + 9) * 1000000000;
+}
+#endif
+
+std::uint64_t remainder_by_folds(const Cells& a, std::uint64_t d)
+{
+    assert(d <= kMostFoldDivisor);
+    constexpr std::uint64_t kWord = kStepBounds.power[kFoldCells];  // T
+    const WordDivider divider(d);
+    // Each division's top word is below d: 0, then c1 (c1 T < d 2^64), c3.
+    std::uint64_t c1 = 0, c3 = 0, c4 = 0;
+    divider.divide(0, kWord, c1);
+    const Wide2 square = static_cast<Wide2>(c1) * kWord;
+    divider.divide(static_cast<std::uint64_t>(square >> 64), static_cast<std::uint64_t>(square), c3);
+    divider.divide(c3, 0, c4);
+    const std::int32_t* cells = a.data();
+    std::size_t j = a.size() / kFoldCells;
+    std::uint64_t l = 0, h = 0;
+    for (std::size_t i = a.size(); i-- > kFoldCells * j;)
+        l = l * 10 + static_cast<std::uint64_t>(cells[i]);
+    if (j % 2 != 0) {
+        const Wide2 x = static_cast<Wide2>(l) * c1 + fold_word(cells + kFoldCells * --j);
+        h = static_cast<std::uint64_t>(x >> 64);
+        l = static_cast<std::uint64_t>(x);
+    }
+    for (; j != 0; j -= 2) {
+        const std::int32_t* c = cells + kFoldCells * (j - 2);
+        const Wide2 words = static_cast<Wide2>(fold_word(c + kFoldCells)) * c1 + fold_word(c);
+        const Wide2 x = static_cast<Wide2>(h) * c4 + static_cast<Wide2>(l) * c3 + words;
+        h = static_cast<std::uint64_t>(x >> 64);
+        l = static_cast<std::uint64_t>(x);
+    }
+    h = h >= d ? h - d : h;
+    std::uint64_t r = 0;
+    divider.divide(h, l, r);
+    return r;
+}
+#endif
+
 }  // namespace
 
 // Dividends shorter than this many steps of k digits take the short
@@ -290,10 +363,14 @@ constexpr std::size_t kShortestBlockDividend = 64;
 constexpr std::size_t kShortestBlockDividend = 20;
 #endif
 
+
 std::uint64_t short_remainder(const Cells& a, std::uint64_t d)
 {
     assert(d != 0 && "a divisor of zero is refused before");
-#if !defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__)
+    if (d <= kMostFoldDivisor && a.size() < kLongestFoldDividend)
+        return remainder_by_folds(a, d);
+#else
     // A divisor of D digits takes k >= 19 - D digits a step (d 10^(19 - D) <
     // 10^19 < 2^64): shorter dividends than that bound allows go to the short
     // division without the nineteen 64-bit comparisons that find k.

@@ -2,6 +2,7 @@
 // remainder table with their flags, zero divisors, aliasing, and the short
 // division and remainder chains against the long division.
 #include "bigint_probe.h"
+#include "division/division.h"
 #include "random_operands.h"
 #include "forced.h"
 #include "tuning.h"
@@ -273,6 +274,26 @@ TEST(ShortDivision, ModuloOfLongDividendsGivesDividesRemainder)
     }
 }
 
+namespace {
+
+// q d + r and r, for r = 0, 1 or d - 1 (rk = 0, 1, 2).
+std::pair<BigInt, BigInt> exact_multiple(const std::string& qt, const BigInt& d, int rk)
+{
+    BigInt r;
+    if (rk == 2) {
+        r = d;
+        r -= from_int(1);
+    } else {
+        r.assign(rk);
+    }
+    BigInt a = from_decimal(qt);
+    a *= d;
+    a += r;
+    return {std::move(a), std::move(r)};
+}
+
+}  // namespace
+
 // Remainders by divisors of 64 bits that come out exactly 0, 1 or d - 1, for
 // dividends long enough to take modulo's remainder-only paths: divisors near
 // 6 10^13 take the block sums with 16 words a block, where a weight or a
@@ -297,24 +318,17 @@ TEST(ShortDivision, RemaindersOfExactMultiplesAtTheBlockAndChainEdges)
     }
     for (const auto& [dt, longest] : divisors) {
         const BigInt d = from_decimal(dt);
-        BigInt d_less;
-        d_less = d;
-        d_less -= from_int(1);
-        std::vector<std::size_t> lengths = {300, 2053, 5000};
+        // With 128-bit products the shorter ones take the folds; the one
+        // past the folds' longest dividend the blocks and chains.
+        std::vector<std::size_t> lengths = {300, 2053, 5000,
+                                            bigint_detail::division::kLongestFoldDividend + 53};
         if (longest > 5000)
             lengths.push_back(longest);
         for (std::size_t n : lengths) {
             for (const std::string& qt : {rnd.digits(n), std::string(n, '9')}) {
                 for (int rk = 0; rk < 3; ++rk) {
                     for (bool minus : {false, true}) {
-                        BigInt r;
-                        if (rk == 2)
-                            r = d_less;
-                        else
-                            r.assign(rk);
-                        BigInt a = from_decimal(qt);
-                        a *= d;
-                        a += r;
+                        auto [a, r] = exact_multiple(qt, d, rk);
                         std::string want = decimal(r);
                         if (minus) {
                             BigInt zero;
@@ -339,3 +353,83 @@ TEST(ShortDivision, RemaindersOfExactMultiplesAtTheBlockAndChainEdges)
         }
     }
 }
+
+// The folds (modulo by d < 2^62 of dividends from 39 to kLongestFoldDividend
+// cells on 64-bit builds): remainders 0, 1 and d - 1 of exact multiples, of
+// random and all-nines quotients, so that the unreduced two-word value comes
+// near its bound; an odd and an even count of words on both sides of each
+// word edge (16 and 18 cells); divisors whose weights are 0 (10^16, 10^8),
+// 1 (10^16 - 1) or d - 1 (10^16 + 1), the largest divisor the folds take and
+// the one above, against the known remainder and divide's.
+TEST(ShortDivision, FoldedRemaindersOfExactMultiples)
+{
+    namespace division = bigint_detail::division;
+    RandomOperands rnd(11);
+    const std::vector<std::string> divisors = {
+        "1", "2", "7", "999999999999", "738291047563", "100000000", "10000000000000000",
+        "9999999999999999", "10000000000000001", "1000000000000000000", "3074457345618258602",
+        "4611686018427387903", "4611686018427387904", "18446744073709551615"};
+    const std::vector<std::size_t> lengths = {
+        20, 21, 23, 31, 32, 33, 35, 36, 37, 47, 48, 49, 53, 54, 55, 63, 64, 65, 80, 81, 97, 500,
+        division::kLongestFoldDividend - 20, division::kLongestFoldDividend + 3};
+    for (const std::string& dt : divisors) {
+        const BigInt d = from_decimal(dt);
+        for (std::size_t n : lengths) {
+            for (const std::string& qt : {rnd.digits(n), std::string(n, '9')}) {
+                for (int rk = dt == "1" ? 2 : 0; rk < 3; ++rk) {  // r < d
+                    const auto [a, r] = exact_multiple(qt, d, rk);
+                    for (bool minus : {false, true}) {
+                        const std::string want = (minus ? "-" : "") + decimal(r);
+                        BigInt x;
+                        x = a;
+                        if (minus)
+                            x = -x;
+                        SCOPED_TRACE(std::to_string(decimal(x).size()) + " digits mod " + dt);
+                        BigInt rest, q;
+                        q = x;
+                        ASSERT_TRUE(q.divide(d, rest));
+                        EXPECT_EQ(decimal(rest), want);
+                        EXPECT_EQ(decimal(x % d), want == "-0" ? "0" : want);  // the operator's plain zero
+                        ASSERT_TRUE(x.modulo(d));  // in place
+                        EXPECT_EQ(decimal(x), want);
+                    }
+                }
+            }
+        }
+    }
+}
+
+#if defined(__SIZEOF_INT128__)
+// The folds' last top word at d or above, which must be reduced before the
+// final division of two words by one. On words of T = 10^16 cells (x86-64),
+// with d dividing T^2 + 1, T^2 mod d = d - 1: the dividend
+// top T^3 + u2 T^2 + (T^2 - 1), with top c1 + u2 = 2^64 - 1 for c1 = T mod d,
+// leaves the low word 2^64 - 1 before the last two words, whose sum then
+// passes d 2^64. Against divide's remainder and the long division.
+TEST(ShortDivision, FoldedRemainderWithTheTopWordAboveTheDivisor)
+{
+    constexpr std::uint64_t kT = 10000000000000000ULL, d = 834427406578561ULL;  // d | 10^32 + 1
+    const std::uint64_t c1 = kT % d;
+    const std::uint64_t top = ~std::uint64_t{0} / c1, u2 = ~std::uint64_t{0} - top * c1;
+    ASSERT_LT(u2, kT);
+    std::string u2_text = std::to_string(u2);
+    const std::string text = std::to_string(top) + std::string(16 - u2_text.size(), '0') + u2_text
+                             + std::string(32, '9');
+    for (const std::string& at : {text, "-" + text}) {
+        SCOPED_TRACE(at);
+        const BigInt a = from_decimal(at), b = from_decimal(std::to_string(d));
+        BigInt m, q, r, m_long;
+        m = a;
+        ASSERT_TRUE(m.modulo(b));
+        q = a;
+        ASSERT_TRUE(q.divide(b, r));
+        {
+            LongDivisionOnly long_only;
+            m_long = a;
+            ASSERT_TRUE(m_long.modulo(b));
+        }
+        EXPECT_EQ(decimal(m), decimal(r));
+        EXPECT_EQ(decimal(m), decimal(m_long));
+    }
+}
+#endif
