@@ -336,6 +336,68 @@ __attribute__((target("sse2"))) void subtract_product_sse2(Word* w, const Word* 
         borrow += settle_negative_words(w, k);
 }
 
+// multiply_nine with AVX2, four words a step in 64-bit lanes, for the
+// normalization of long operands: with the product's low word lo < 2 B
+// (split_nine without its correction) and the lane below's high word h,
+// t = lo + h < 3 B splits as f B + r by the reciprocal of subtract_product,
+// and the word is r plus the lane below's f <= 2, both moved up one lane. A
+// word of B or B + 1 (r >= B - 2, rare) is settled afterwards by a pass that
+// carries one from word to word. Words from k on, k rounded down to a
+// multiple of four, are left to the scalar loop, with the high word and the
+// carry (up to three) that enter the first of them.
+__attribute__((target("avx2"))) void multiply_nine_avx2(Word* x, std::size_t count, Word d)
+{
+    const std::size_t k = count / 4 * 4;
+    const __m256i factor = _mm256_set1_epi64x(d);
+    const __m256i reciprocal = _mm256_set1_epi64x(kSplitReciprocal);
+    const __m256i base = _mm256_set1_epi64x(kBase);
+    const __m256i below_base = _mm256_set1_epi64x(kBase - 1);
+    const __m256i four_b_reciprocal = _mm256_set1_epi64x(kFourBReciprocal);
+    __m256i carried_high = _mm256_setzero_si256(), carried_f = _mm256_setzero_si256();
+    __m256i over = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < k; i += 4) {
+        const __m256i xi = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)));
+        const __m256i p = _mm256_mul_epu32(xi, factor);
+        const __m256i high = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(p, 29), reciprocal), 32);
+        const __m256i low = _mm256_sub_epi64(p, _mm256_mul_epu32(high, base));
+        const __m256i high_up = _mm256_permute4x64_epi64(high, 0x93);  // lane j holds lane j - 1, lane 0 lane 3
+        const __m256i t = _mm256_add_epi64(low, _mm256_blend_epi32(high_up, carried_high, 0x03));
+        carried_high = high_up;
+        const __m256i f = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(t, 9), four_b_reciprocal), 43);
+        const __m256i rest = _mm256_sub_epi64(t, _mm256_mul_epu32(f, base));
+        const __m256i f_up = _mm256_permute4x64_epi64(f, 0x93);
+        const __m256i word = _mm256_add_epi64(rest, _mm256_blend_epi32(f_up, carried_f, 0x03));
+        carried_f = f_up;
+        over = _mm256_or_si256(over, _mm256_cmpgt_epi64(word, below_base));
+        const __m256i halves = _mm256_permute4x64_epi64(_mm256_shuffle_epi32(word, 0x08), 0x08);  // lanes' low halves
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(x + i), _mm256_castsi256_si128(halves));
+    }
+    Word previous = static_cast<Word>(_mm_cvtsi128_si32(_mm256_castsi256_si128(carried_high)));
+    Word carry = static_cast<Word>(_mm_cvtsi128_si32(_mm256_castsi256_si128(carried_f)));
+    if (!_mm256_testz_si256(over, over)) {
+        Word up = 0;
+        for (std::size_t i = 0; i < k; ++i) {
+            const Word y = x[i] + up;
+            up = y >= kBase;
+            x[i] = y - up * kBase;
+        }
+        carry += up;
+    }
+    for (std::size_t i = k; i < count; ++i) {
+        Word low;
+        const Word high = split_nine(Pair{x[i]} * d, low);
+        Word sum = low + previous + carry;  // below 2 B + 3
+        carry = 0;
+        while (sum >= kBase) {
+            sum -= kBase;
+            ++carry;
+        }
+        x[i] = sum;
+        previous = high;
+    }
+    assert(previous == 0 && carry == 0 && "the product fits its words");
+}
+
 // Whether the portable set may take SSE2 (every x86-64; 32-bit x86 asks the
 // processor).
 bool sse2_words()
@@ -437,8 +499,16 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
 {
     const Word d = kBase / (v[m - 1] + 1);
     if (d > 1) {
-        multiply_nine(u, count, d);
-        multiply_nine(v, m, d);
+#if defined(BIGINT_X86_KERNELS)
+        if (chosen_isa() != Isa::scalar) {
+            multiply_nine_avx2(u, count, d);
+            multiply_nine_avx2(v, m, d);
+        } else
+#endif
+        {
+            multiply_nine(u, count, d);
+            multiply_nine(v, m, d);
+        }
     }
     assert(m >= 2 && v[m - 1] >= kBase / 2 && "a normalized divisor of two words or more");
 #if defined(BIGINT_X86_KERNELS)

@@ -357,6 +357,26 @@ TEST(LongDivision, NineDigitSchoolbookAddsTheDivisorBack)
     }
 }
 
+// The nine-digit schoolbook's vector normalization can leave a word of B or
+// B + 1, where a product's split comes out one low just below a word whose
+// own split leaves B - 1 (about one word in 10^9); a pass then carries it up.
+// With the factor 333333333 (a top word of 2), the words 0, 999999997,
+// 999999996 from word 1 upwards do that: in the dividend, at lengths that
+// leave zero to three words past the vector steps, and in the divisor.
+TEST(LongDivision, NineDigitNormalizationCarriesAWordOfB)
+{
+    RandomOperands rnd(6);
+    const std::string crafted = "999999996999999997000000000";  // words 3, 2 and 1
+    const BigInt three_words = from_decimal("2" + rnd.digits(18));
+    for (std::size_t above = 1; above <= 5; ++above) {
+        const std::string at = "7" + rnd.digits(9 * above - 1) + crafted + rnd.digits(9);
+        SCOPED_TRACE(at);
+        expect_paths_agree(from_decimal(at), three_words);
+    }
+    const BigInt five_words = from_decimal("2" + crafted + rnd.digits(9));
+    expect_paths_agree(from_decimal("7" + rnd.digits(100)), five_words);
+}
+
 // A quotient much shorter than the divisor is found from the top cells alone
 // (l + 2 cells of the divisor for l of the quotient) and then settled: the
 // estimate may be one too large, and the decrement of a quotient 10^l - 1
