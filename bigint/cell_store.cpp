@@ -14,8 +14,8 @@
 // request of its class. Rounding costs address space only: the pages beyond
 // what a vector fills are never touched. Classes above kLargest are not kept
 // (and not rounded). The shelf holds at most kPerClass blocks of a class and
-// kShelfBytes in all, so the process never keeps more than that after its
-// numbers are gone; past either bound the block released longest ago goes
+// kShelfBytes in all (or the one block last released, when that is larger),
+// so the process never keeps more than that after its numbers are gone; past either bound the block released longest ago goes
 // back to the C library, so what stays is what the latest work used.
 #include "bigint.h"
 #include "storage/cell_block.h"
@@ -37,10 +37,14 @@ constexpr int kSmallestLog = 16;  // 64 KiB
 // 128 MiB: the accumulator of a 1.6 10^7-digit product, a transform of
 // 2^23 points; with a largest class of 32 MiB every product from 4.2 10^6
 // digits faulted its accumulator in afresh (92 ms instead of 72 at 4.24 10^6).
-constexpr int kLargestLog = 27;
+// On 64-bit builds 1 GiB (a quotient of 2.7 10^8 cells): a repeated division
+// of 4 10^7 digits by 30 took 8,681 page faults a call with a largest class
+// of 128 MiB, as its quotient's 160 MB came from the C library each time.
+// Rounding costs address space only, which 32-bit builds keep.
+constexpr int kLargestLog = sizeof(void*) >= 8 ? 30 : 27;
 constexpr int kClasses = kLargestLog - kSmallestLog + 1;
 constexpr int kPerClass = 4;
-constexpr std::size_t kShelfBytes = std::size_t{1} << 28;  // 256 MiB
+constexpr std::size_t kShelfBytes = std::size_t{1} << 28;  // 256 MiB, or one larger block
 
 // One shelf for the whole process: blocks may be released by another thread
 // than the one that took them. Each call holds the lock for a few
@@ -255,7 +259,8 @@ void give_shelved(void* block, std::size_t bytes) noexcept
             s.evict(c);
         s.slots[c][s.count[c]++] = {block, ++s.clock};
         s.bytes += class_bytes(c);
-        while (s.bytes > kShelfBytes)
+        // A block larger than the bound stays alone, the newest.
+        while (s.bytes > std::max(kShelfBytes, class_bytes(c)))
             s.evict(s.stalest());
         return;
     }

@@ -93,19 +93,22 @@ void operator delete(void* p, std::size_t) noexcept
 
 namespace {
 constexpr std::size_t kMiB = std::size_t{1} << 20;
-constexpr std::size_t kLargest = 128 * kMiB;  // the largest block kept
+constexpr std::size_t kCapped = 128 * kMiB;  // two fill the shelf's 256 MiB
+// The largest block kept: on 64-bit builds larger than the cap, where it
+// stays alone.
+constexpr std::size_t kLargest = sizeof(void*) >= 8 ? 1024 * kMiB : kCapped;
 
 // Leaves the shelf empty, whatever earlier tests left on it: two blocks of
-// the largest class fill it to its 256 MiB, so every older block leaves, and
-// taking them back empties it. They came from operator new and go back there.
+// 128 MiB fill it to its 256 MiB, so every older block leaves, and taking
+// them back empties it. They came from operator new and go back there.
 void empty_shelf()
 {
-    void* a = take_cell_block(kLargest);
-    void* b = take_cell_block(kLargest);
-    give_cell_block(a, kLargest);
-    give_cell_block(b, kLargest);
-    ::operator delete(take_cell_block(kLargest));
-    ::operator delete(take_cell_block(kLargest));
+    void* a = take_cell_block(kCapped);
+    void* b = take_cell_block(kCapped);
+    give_cell_block(a, kCapped);
+    give_cell_block(b, kCapped);
+    ::operator delete(take_cell_block(kCapped));
+    ::operator delete(take_cell_block(kCapped));
 }
 
 // Stops noting at the end of a scope.
@@ -140,12 +143,14 @@ TEST(CellStore, KeepsTheLatestBlocksWithinItsBounds)
 {
     empty_shelf();
     Watch watch;
-    // The largest class is kept; a byte more is not.
+    // The largest class is kept (alone, past the cap); a byte more is not.
     void* top = take_cell_block(kLargest);
     void* over = take_cell_block(kLargest + 1);
     give_cell_block(over, kLargest + 1);
     give_cell_block(top, kLargest);
     EXPECT_EQ(freed_of({top, over}), std::vector<void*>{over});
+    EXPECT_EQ(take_cell_block(kLargest), top);
+    give_cell_block(top, kLargest);
     empty_shelf();
     freed_of({});
     const std::size_t small_bytes = 16 * kMiB;  // a sixteenth of the cap
@@ -191,16 +196,16 @@ TEST(CellStore, CapEvictsTheStalestBlockWhateverItsSize)
 {
     empty_shelf();
     Watch watch;
-    void* big[2] = {take_cell_block(kLargest), take_cell_block(kLargest)};
+    void* big[2] = {take_cell_block(kCapped), take_cell_block(kCapped)};
     void* small = take_cell_block(64 * 1024);
-    give_cell_block(big[0], kLargest);
-    give_cell_block(big[1], kLargest);
+    give_cell_block(big[0], kCapped);
+    give_cell_block(big[1], kCapped);
     give_cell_block(small, 64 * 1024);
     EXPECT_EQ(freed_of({big[0], big[1], small}), std::vector<void*>{big[0]});
     EXPECT_EQ(take_cell_block(64 * 1024), small);
-    EXPECT_EQ(take_cell_block(kLargest), big[1]);
+    EXPECT_EQ(take_cell_block(kCapped), big[1]);
     give_cell_block(small, 64 * 1024);
-    give_cell_block(big[1], kLargest);
+    give_cell_block(big[1], kCapped);
 }
 
 // A number in thread storage is destroyed at thread exit, after the thread's
