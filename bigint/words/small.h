@@ -17,12 +17,13 @@ namespace bigint_detail::words {
 #if defined(__SIZEOF_INT128__)
 inline constexpr std::size_t kSmallWordDigits = 16;
 inline constexpr std::size_t kSmallProductCells = 16 * 64;
-// The most cells an operand of the vector kernels' path may have.
-inline constexpr std::size_t kVectorProductCells = 1536;
 #else
 inline constexpr std::size_t kSmallWordDigits = 8;
 inline constexpr std::size_t kSmallProductCells = 8 * 13;
 #endif
+// The most cells the longer operand of the vector kernels' path may have
+// (64-bit builds; others have no such path).
+inline constexpr std::size_t kVectorProductCells = 1536;
 
 // out becomes the magnitude of a b in normal form when a and b have at most
 // min(limit, kSmallProductCells) cells each (digits 0..9), or, on 64-bit
