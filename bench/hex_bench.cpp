@@ -7,6 +7,7 @@
 // thresholds. Sizes from 10 to 300 digits are timed in nanoseconds, the
 // others in milliseconds.
 #include "bigint.h"
+#include "isa.h"
 #include "random_digits.h"
 #include "tuning.h"
 
@@ -156,24 +157,26 @@ BENCHMARK(BM_HexReadCppInt)->Apply(small_sizes);
 // hexadecimal digits.
 void BM_HexLeafWrite(benchmark::State& state)
 {
-    const std::size_t leaf = bigint_detail::hex_write_leaf;
-    bigint_detail::hex_write_leaf = static_cast<std::size_t>(state.range(1));
+    std::size_t& knob = bigint_detail::hex_write_leaf[static_cast<int>(bigint_detail::chosen_isa())];
+    const std::size_t leaf = knob;
+    knob = static_cast<std::size_t>(state.range(1));
     write_ours(state);
-    bigint_detail::hex_write_leaf = leaf;
+    knob = leaf;
 }
 
 void BM_HexLeafRead(benchmark::State& state)
 {
-    const std::size_t leaf = bigint_detail::hex_read_leaf;
-    bigint_detail::hex_read_leaf = static_cast<std::size_t>(state.range(1));
+    std::size_t& knob = bigint_detail::hex_read_leaf[static_cast<int>(bigint_detail::chosen_isa())];
+    const std::size_t leaf = knob;
+    knob = static_cast<std::size_t>(state.range(1));
     read_ours(state);
-    bigint_detail::hex_read_leaf = leaf;
+    knob = leaf;
 }
 
 void leaves(benchmark::internal::Benchmark* b)
 {
-    for (std::int64_t n : {2000, 10000, 100000})
-        for (std::int64_t leaf : {64, 128, 256, 384, 512, 768, 1024, 1536, 2048})
+    for (std::int64_t n : {2000, 10000, 30000, 100000})
+        for (std::int64_t leaf : {64, 128, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096, 6144, 8192})
             b->Args({n, leaf});
     b->Unit(benchmark::kMicrosecond);
 }

@@ -6,7 +6,10 @@
 #include "bigint.h"
 #include "hex/hex_text.h"
 #include "digits/text_digits.h"
+#include "isa.h"
 #include "tuning.h"
+
+#include <algorithm>
 
 #include <ostream>
 #include <string>
@@ -31,9 +34,24 @@ namespace bigint_detail {
 // 3732, 3525, 3158, 3030, 3401, 2961. Writing 10^4: 375, 290, 218, 223, 190,
 // 231; 10^5: 6261, 5221, 4387, 4058, 4431, 4458: flat from 512 to 2048
 // within the noise, and 768 in the middle of it for both directions.
-std::size_t hex_read_leaf = kReadLeaf;
-std::size_t hex_write_leaf = kWriteLeaf;
+// The portable set (64-bit builds), best of five, microseconds, leaves of
+// 2048, 3072, 6144 and 8192: writing 10^4 469, 406, 272, 177; 3 10^4 2599,
+// 2894, 2341, 1887; 10^5 (best of three) 17825, 17457, 13146, 12635; reading
+// 10^4 261, 257, 236, 168; 3 10^4 1352, 1528, 1236, 1122; 10^5 9749, 8308,
+// 7881, 8790.
+std::size_t hex_read_leaf[3] = {kPortableLeaf, kReadLeaf, kReadLeaf};
+std::size_t hex_write_leaf[3] = {kPortableLeaf, kWriteLeaf, kWriteLeaf};
 bool hex_reference = false;
+
+std::size_t read_leaf_length()
+{
+    return std::min(hex_read_leaf[static_cast<int>(chosen_isa())], kLongestLeaf);
+}
+
+std::size_t write_leaf_length()
+{
+    return std::min(hex_write_leaf[static_cast<int>(chosen_isa())], kLongestLeaf);
+}
 
 namespace {
 

@@ -77,11 +77,15 @@ extern std::size_t two_word_reciprocal_words;
 
 // Hexadecimal text (hex/read.cpp, hex/write.cpp): a piece of at most this
 // many hexadecimal digits is converted through machine words; a longer one is
-// split in two at a power 16^(leaf 2^i). With hex_reference set, both
-// directions take the per-digit methods of hex.cpp instead (Horner's rule
-// reading, one division by 16 per digit writing), which tests compare against.
-extern std::size_t hex_read_leaf;
-extern std::size_t hex_write_leaf;
+// split in two at a power 16^(leaf 2^i); by kernel set (indexed by Isa). With
+// hex_reference set, both directions take the per-digit methods of hex.cpp
+// instead (Horner's rule reading, one division by 16 per digit writing),
+// which tests compare against. read_leaf_length and write_leaf_length give
+// the leaves of the set in use.
+extern std::size_t hex_read_leaf[3];
+extern std::size_t hex_write_leaf[3];
+std::size_t read_leaf_length();
+std::size_t write_leaf_length();
 extern bool hex_reference;
 // Whether addition and subtraction settle their carries in the pass that
 // combines the cells (add.cpp); off, the cells are combined first and one

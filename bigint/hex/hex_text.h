@@ -67,10 +67,13 @@ inline constexpr std::size_t kSmallCells = 77;  // 10^77 < 2^256 < 10^78
 // at kLongestLeaf, so that a leaf's column sums fit their words. The default
 // leaves, measured in hex.cpp.
 inline constexpr std::size_t kLongestLeaf = 8192;
+// The portable set's products cost more than the vector sets' (its words
+// schoolbook took 47 % of writing 10^4 digits), and the 128-bit leaves do not
+// depend on the set, so its leaves are as long as they may be.
 #if defined(__SIZEOF_INT128__)
-inline constexpr std::size_t kReadLeaf = 2048, kWriteLeaf = 3072;
+inline constexpr std::size_t kReadLeaf = 2048, kWriteLeaf = 3072, kPortableLeaf = kLongestLeaf;
 #else
-inline constexpr std::size_t kReadLeaf = 768, kWriteLeaf = 768;
+inline constexpr std::size_t kReadLeaf = 768, kWriteLeaf = 768, kPortableLeaf = 768;
 #endif
 // x's cells (flag untouched) become the value of the k checked digits at text,
 // 0 < k <= kLongestLeaf, leading zeros allowed.

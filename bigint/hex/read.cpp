@@ -101,7 +101,7 @@ void HexText::read(BigInt& x, const char* text, std::size_t k)
         read_small(text, k, HexText::cells(x));
         return;
     }
-    const std::size_t leaf = std::min(hex_read_leaf, kLongestLeaf);
+    const std::size_t leaf = read_leaf_length();
     assert(leaf > 0 && "a leaf holds at least one digit");
     const HexText::Powers powers = HexText::powers(16, leaf, k, leaf);
     read_piece(text, k, powers, leaf, x);

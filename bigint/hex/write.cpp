@@ -208,7 +208,7 @@ std::string HexText::write(const BigInt& x)
         return write_small(c.data(), c.size());
     // x < 10^D <= 16^k for k >= D log_16(10) = 0.8305 D; 5D / 6 is more.
     const std::size_t k = c.size() - c.size() / 6 + 1;
-    std::size_t leaf = std::min(hex_write_leaf, kLongestLeaf);
+    std::size_t leaf = write_leaf_length();
     assert(leaf > 0 && "a leaf holds at least one digit");
     // Long texts split in halves: with the leaf shortened to k / 2^(top + 1)
     // (at most halved), the top splits x into two pieces of about k / 2

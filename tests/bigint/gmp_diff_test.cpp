@@ -224,7 +224,7 @@ TEST_F(Differential, HexadecimalTextThroughEverySplit)
     namespace detail = bigint_detail;
     RandomOperands rnd(4);
     for (const std::size_t leaf : {1, 5, 8, 64}) {
-        Forced<std::size_t> read(detail::hex_read_leaf, leaf), write(detail::hex_write_leaf, leaf);
+        Forced<std::size_t[3]> read(detail::hex_read_leaf, leaf), write(detail::hex_write_leaf, leaf);
         for (int k = 0; k < 40; ++k) {
             const std::string text = operand(rnd, 6000);
             expect_hexadecimal(from_decimal(text), Mpz(text), "leaf " + std::to_string(leaf));

@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    Forced<std::size_t> read_, write_;
+    Forced<std::size_t[3]> read_, write_;
     Forced<bool> reference_;
 };
 
@@ -145,8 +145,8 @@ TEST(HexPaths, DivideAndConquerAgreesWithThePerDigitMethods)
 {
     TestEngine engine;
     for (const std::size_t leaf : {std::size_t{1}, std::size_t{3}, std::size_t{8},
-                                   std::size_t{16}, detail::hex_read_leaf,
-                                   detail::hex_write_leaf}) {
+                                   std::size_t{16}, detail::read_leaf_length(),
+                                   detail::write_leaf_length()}) {
         const std::size_t longest = leaf < 16 ? 300 : 4 * leaf + 40;
         for (const std::size_t n : lengths_around(leaf, longest, engine)) {
             std::string text = random_hex(engine, n);
