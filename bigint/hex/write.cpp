@@ -10,6 +10,7 @@
 #include "digits/machine_word.h"
 #include "digits/pack.h"
 #include "digits/tens.h"
+#include "division/cells.h"
 
 #include <algorithm>
 #include <cassert>
@@ -84,24 +85,6 @@ void take_top(const BigInt& x, std::size_t from, BigInt& top)
     HexText::cells(top).assign(c.begin() + static_cast<std::ptrdiff_t>(from), c.end());
 }
 
-// r = (x - y) mod 10^n, r's flag clear: the low n cells of a difference
-// known to lie in [0, 10^n), with one borrow chain.
-void low_difference(const BigInt& x, const BigInt& y, std::size_t n, BigInt& r)
-{
-    const Cells& a = HexText::cells(x);
-    const Cells& b = HexText::cells(y);
-    Cells& c = HexText::cells(r);
-    c.resize(n);
-    std::int32_t borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t t = a[i] - (i < b.size() ? b[i] : 0) - borrow;
-        borrow = t < 0 ? 1 : 0;
-        c[i] = t + 10 * borrow;
-    }
-    while (c.size() > 1 && c.back() == 0)
-        c.pop_back();
-}
-
 // q = floor(x / 16^s) and r = x - q 16^s for a piece x < 16^(2s) with at
 // least as many digits as P = 16^s. With D digits of x and p of P,
 // q < 10^(D + 1 - p) = 10^Q, so the estimate keeps Q + g digits of each
@@ -111,8 +94,9 @@ void low_difference(const BigInt& x, const BigInt& y, std::size_t n, BigInt& r)
 // (and x (F - five_power 10^five_shift) / 10^(4s) < 2 10^-(g + 1) where
 // F is held in part, see HexText::write), so with g = 2 the estimate floor(x_a F_b 10^(a + b - 4s)) is q or q - 1 (and
 // never above q, since both truncations round down), and one comparison of r
-// with P settles it. As 0 <= x - q P < 2 P < 10^(p + 1), r needs only the
-// low p + 1 cells of the difference.
+// with P settles it. As 0 <= x - q P < 2 P < 10^(p + 1), r is the residue of
+// x - q P modulo 10^N - 1 for N >= p + 2, of which only q P's is formed: one
+// cyclic transform of about half the length of the whole product's.
 void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
 {
     constexpr std::size_t g = kGuard;
@@ -139,9 +123,11 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
         qc.assign(1, 0);
     else
         qc.erase(qc.begin(), qc.begin() + static_cast<std::ptrdiff_t>(t));
-    BigInt qp;
-    HexText::product(qp, q, power);
-    low_difference(x, qp, std::min(d, p + 1), r);
+    Cells w = division::wrapped_product(qc, HexText::cells(power), p + 3);
+    division::residue_minus(w, HexText::cells(x));
+    [[maybe_unused]] const bool negative = division::signed_residue(w);
+    assert(!negative && "the estimate is never above q");
+    HexText::cells(r).swap(w);
     if (!power.greater_magnitude(r, false)) {
         r.subtract_magnitude(power);
         BigInt one;
