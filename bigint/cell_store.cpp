@@ -5,8 +5,8 @@
 // that and below 64 KiB (a value of 33 to 16,383 cells, the everyday sizes)
 // are rounded up to a quarter of a power of two (at most 25 % more) and, when
 // released, kept in a small cache of the releasing thread (not on Windows),
-// up to kCachedPerClass a class and kCachedBytes in all, for the next request
-// of their class on that thread: x = a + b at 100 digits takes one block and
+// up to kCachedPerClass a class and kCachedBytes in all beside the one
+// released last, for the next request of their class on that thread: x = a + b at 100 digits takes one block and
 // releases one, and the C library's malloc and free took a quarter of its
 // time. The cache takes no lock; a thread's cached blocks go back to
 // operator delete when it ends. Larger ones are rounded up to a power
@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace bigint_detail {
 
@@ -155,10 +156,19 @@ int cached_class(std::size_t bytes, std::size_t& block)
 // that frees them, so that no other thread-local storage need outlive it
 // (with emulated thread-local storage, as on MinGW, the storage of a
 // trivially destroyed variable may go first).
+//
+// The block released last waits in `spare` with the size it was asked for,
+// outside the classes: x = a + b takes a block for the result and then
+// releases x's old one, of the same size when x held a value of the same
+// length, so the next sum finds its block there without the class
+// arithmetic (callgrind: 115 of the 473 instructions of a 100-digit sum went
+// to taking and releasing through the classes).
 struct SmallCache {
     void* slots[kCachedClasses][kCachedPerClass] = {};
     int count[kCachedClasses] = {};
-    std::size_t bytes = 0;
+    std::size_t bytes = 0;  // in the classes; the spare apart
+    void* spare = nullptr;
+    std::size_t spare_bytes = 0;
     bool closed = false;
 
     SmallCache() = default;
@@ -171,8 +181,15 @@ struct SmallCache {
                 ::operator delete(slots[c][i]);
             count[c] = 0;
         }
+        ::operator delete(spare);
+        spare = nullptr;
+        spare_bytes = 0;
         bytes = 0;
         closed = true;
+        // Releases after this one read the stores above (objects of the
+        // thread destroyed later): the fence keeps the compiler from
+        // dropping them as stores to an object whose lifetime ends here.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
     }
 };
 
@@ -184,9 +201,18 @@ SmallCache& small_cache()
 
 void* take_cached(std::size_t bytes)
 {
+    SmallCache& cache = small_cache();
+    if (cache.spare_bytes == bytes) {  // the spare's size, not 0: there is one
+        cache.spare_bytes = 0;
+        return std::exchange(cache.spare, nullptr);
+    }
     std::size_t block = 0;
     const int c = cached_class(bytes, block);
-    SmallCache& cache = small_cache();
+    if (std::size_t spare_block = 0;
+        cache.spare != nullptr && cached_class(cache.spare_bytes, spare_block) == c) {
+        cache.spare_bytes = 0;
+        return std::exchange(cache.spare, nullptr);
+    }
     if (cache.count[c] > 0) {
         cache.bytes -= block;
         return cache.slots[c][--cache.count[c]];
@@ -194,17 +220,31 @@ void* take_cached(std::size_t bytes)
     return ::operator new(block);
 }
 
-void give_cached(void* p, std::size_t bytes) noexcept
+// Into the classes.
+void file_cached(SmallCache& cache, void* p, std::size_t bytes) noexcept
 {
     std::size_t block = 0;
     const int c = cached_class(bytes, block);
-    SmallCache& cache = small_cache();
     if (cache.closed || cache.count[c] == kCachedPerClass || cache.bytes + block > kCachedBytes) {
         ::operator delete(p);
         return;
     }
     cache.slots[c][cache.count[c]++] = p;
     cache.bytes += block;
+}
+
+// p becomes the spare; the spare before it, if any, goes into the classes.
+void give_cached(void* p, std::size_t bytes) noexcept
+{
+    SmallCache& cache = small_cache();
+    if (cache.closed) {
+        ::operator delete(p);
+        return;
+    }
+    void* const before = std::exchange(cache.spare, p);
+    const std::size_t before_bytes = std::exchange(cache.spare_bytes, bytes);
+    if (before != nullptr)
+        file_cached(cache, before, before_bytes);
 }
 
 // The shelf's side of take_cell_block and give_cell_block, apart from the

@@ -290,6 +290,31 @@ TEST(CellStore, SmallBlocksCachedPerThread)
     EXPECT_EQ(deleted, kept);
 }
 
+// A value of the thread made before its first block is destroyed after the
+// thread's cache: its release finds the cache closed and deletes the block
+// (when the compiler had dropped the cache's closing stores, as stores to an
+// object at the end of its life, the block went into the dead cache, and the
+// block the cache had freed last could be freed again).
+TEST(CellStore, ReleaseAfterTheThreadsCacheClosed)
+{
+    if (!bigint_detail::small_blocks_cached())
+        GTEST_SKIP() << "this build keeps no small blocks per thread";
+    Watch watch;
+    std::vector<void*> blocks;
+    std::thread worker([&] {
+        thread_local BigInt late;  // constructed before the cache, destroyed after it
+        late = from_decimal(std::string(300, '7'));
+        blocks.push_back(BigIntProbe::digits(late).data());
+        const BigInt x = from_decimal(std::string(200, '3'));
+        BigInt y;
+        for (int k = 0; k < 3; ++k)
+            y = x + x;  // the last block released waits for the next request
+        EXPECT_EQ(decimal(y), std::string(200, '6'));
+    });
+    worker.join();
+    EXPECT_EQ(freed_of(blocks), blocks);
+}
+
 // x *= y lends x's old cells to a long product, which overwrites them: an
 // allocation that fails at any point of the product must still leave x as
 // it was. Each allocation in turn fails, until the product needs no more.
