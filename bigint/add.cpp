@@ -231,6 +231,10 @@ BigInt& BigInt::operator-=(const BigInt& other)
 // operation gives. The receiver is neither operand. With fused_carries off,
 // the reference: a copy of the greater, then the in-place operation.
 //
+// A greater of fewer than kShortSumCells cells takes the short kernels,
+// which write the whole result, carry or borrow past the lesser included, in
+// one pass of masked steps (one step with AVX2).
+//
 // Operands of machine words take the cells' way here too: into storage of its
 // own the kernels write a sum of 5 to 19 digits in 20 to 39 ns where the
 // words' way (read, add, write back) took 26 to 43 (x = a + b and x = a - b,
@@ -255,6 +259,17 @@ void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
     negative = flag;
     const std::size_t n = greater->digits.size(), m = lesser->digits.size();
     digits.clear();  // nothing of the receiver's to carry into new storage
+    if (n < bigint_detail::kShortSumCells && bigint_detail::fused_carries) {
+        // Every sequence of cells has storage for kInlineCells at least, so
+        // the short kernels may read and write past the lengths.
+        static_assert(bigint_detail::Cells::kInlineCells >= bigint_detail::kShortSumCells);
+        const bigint_detail::CellKernels& kernels = bigint_detail::cell_kernels();
+        const std::int32_t* g = greater->digits.data();
+        const std::int32_t* l = lesser->digits.data();
+        digits.resize(add ? kernels.add_short(digits.data(), g, n, l, m)
+                          : kernels.subtract_short(digits.data(), g, n, l, m));
+        return;
+    }
     digits.reserve(n + 1);
     if (!bigint_detail::fused_carries) {
         digits.assign(greater->digits.begin(), greater->digits.end());

@@ -20,6 +20,9 @@
 
 namespace bigint_detail {
 
+// The short sums (add_short, subtract_short) take greaters of fewer cells.
+constexpr std::size_t kShortSumCells = 32;
+
 struct CellKernels {
     // out[0, n) becomes the cells of a + b + carry (carry 0 or 1); the
     // carry out (0 or 1) is returned. out may be a (a += b) or b.
@@ -33,6 +36,21 @@ struct CellKernels {
     // are equal. Cells of any value.
     std::size_t (*highest_difference)(const std::int32_t* a, const std::int32_t* b,
                                       std::size_t n);
+    // A whole sum or difference of values of fewer than kShortSumCells cells
+    // into fresh storage: out becomes the cells of g + l (add_short) or of
+    // g - l (subtract_short, g > l), g of n cells and l of m <= n, both in
+    // normal form (either may be the single cell of zero), and the
+    // result's length is returned (for add_short, n or n + 1). g and l must
+    // stay readable, and out writable, for kShortSumCells cells (the cells
+    // past their lengths are read but play no part, and every cell of out
+    // past the result's may be overwritten); out is neither g nor l. The
+    // vector sets mask the cells past each length to 0, so that the carry
+    // runs through the greater's nines and out of its top, or the borrow dies
+    // out, in the same steps.
+    std::size_t (*add_short)(std::int32_t* out, const std::int32_t* g, std::size_t n,
+                             const std::int32_t* l, std::size_t m);
+    std::size_t (*subtract_short)(std::int32_t* out, const std::int32_t* g, std::size_t n,
+                                  const std::int32_t* l, std::size_t m);
     // sum over j < words of w_j e[j] modulo 2^64, where w_j is the word
     // c[4j] + 10 c[4j+1] + 100 c[4j+2] + 1000 c[4j+3].
     std::uint64_t (*weighted_words)(const std::int32_t* c, std::size_t words,

@@ -75,7 +75,11 @@ std::uint64_t weighted_words_neon(const std::int32_t* c, std::size_t words,
     return s + weighted_words_portable(c + 4 * j, words - j, e + j);
 }
 
-constexpr CellKernels kNeon{neon::add, neon::subtract, neon::highest_difference,
+constexpr CellKernels kNeon{neon::add,
+                            neon::subtract,
+                            neon::highest_difference,
+                            combine_short_cells<true>,
+                            combine_short_cells<false>,
                             weighted_words_neon};
 
 }  // namespace

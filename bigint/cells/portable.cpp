@@ -89,7 +89,11 @@ std::uint64_t weighted_words_portable(const std::int32_t* c, std::size_t words,
 
 namespace {
 
-constexpr CellKernels kPortable{add_portable, subtract_portable, highest_difference_portable,
+constexpr CellKernels kPortable{add_portable,
+                                subtract_portable,
+                                highest_difference_portable,
+                                combine_short_cells<true>,
+                                combine_short_cells<false>,
                                 weighted_words_portable};
 
 }  // namespace

@@ -24,6 +24,29 @@ std::uint32_t combine_cells(std::int32_t* out, const std::int32_t* a, const std:
     return carry;
 }
 
+// add_short and subtract_short (cells/kernels.h) within the lengths: the
+// common cells, then the carry or borrow through the greater's cells above.
+template <bool Add>
+std::size_t combine_short_cells(std::int32_t* out, const std::int32_t* g, std::size_t n,
+                                const std::int32_t* l, std::size_t m)
+{
+    std::uint32_t carry = combine_cells<Add>(out, g, l, m, 0);
+    for (std::size_t i = m; i < n; ++i) {
+        const std::int32_t t = Add ? g[i] + static_cast<std::int32_t>(carry)
+                                   : g[i] - static_cast<std::int32_t>(carry);
+        carry = Add ? t > 9 : t < 0;
+        out[i] = Add ? (carry ? t - 10 : t) : (carry ? t + 10 : t);
+    }
+    if (Add && carry != 0) {
+        out[n] = 1;
+        return n + 1;
+    }
+    std::size_t top = n;
+    while (top > 1 && out[top - 1] == 0)
+        --top;
+    return top;
+}
+
 // The portable kernels (cells/portable.cpp), with the contract of
 // cells/kernels.h.
 std::size_t highest_difference_portable(const std::int32_t* a, const std::int32_t* b,

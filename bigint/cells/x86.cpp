@@ -8,6 +8,8 @@
 #include "cells/portable.h"
 #include "cells/sets.h"
 
+#include <bit>
+
 #if defined(BIGINT_X86_KERNELS)
 #include <immintrin.h>
 #endif
@@ -40,6 +42,7 @@ CELL_TARGET inline Bytes equal_bytes(Bytes x, Bytes y) { return _mm_cmpeq_epi8(x
 CELL_TARGET inline Bytes add_bytes(Bytes x, Bytes y) { return _mm_add_epi8(x, y); }
 CELL_TARGET inline Bytes sub_bytes(Bytes x, Bytes y) { return _mm_sub_epi8(x, y); }
 CELL_TARGET inline Bytes min_bytes(Bytes x, Bytes y) { return _mm_min_epu8(x, y); }
+CELL_TARGET inline Bytes and_bytes(Bytes x, Bytes y) { return _mm_and_si128(x, y); }
 CELL_TARGET inline std::uint32_t byte_bits(Bytes m)
 {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(m));
@@ -132,6 +135,16 @@ CELL_TARGET inline Bytes packed(const std::int32_t* a, const std::int32_t* b)
     }
     return _mm_packs_epi16(_mm_packs_epi32(s[0], s[1]), _mm_packs_epi32(s[2], s[3]));
 }
+// For the short sums: cells of any value saturate, and are masked after.
+CELL_TARGET inline Bytes cell_bytes(const std::int32_t* a)
+{
+    return _mm_packs_epi16(_mm_packs_epi32(load(a), load(a + 4)),
+                           _mm_packs_epi32(load(a + 8), load(a + 12)));
+}
+CELL_TARGET inline Bytes lane_bytes()
+{
+    return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
 CELL_TARGET inline void store_cells(std::int32_t* out, Bytes d)
 {
     const Bytes zero = _mm_setzero_si128();
@@ -149,7 +162,9 @@ CELL_TARGET inline std::uint32_t combine_short(std::int32_t* out, const std::int
 {
     return sse2_half::combine<Add>(out, a, b, n, carry);
 }
+#define CELL_SHORT_SUM
 #include "cells/byte_steps.inc"
+#undef CELL_SHORT_SUM
 #undef CELL_TARGET
 }  // namespace sse2
 
@@ -182,8 +197,8 @@ SSE2_TARGET std::uint64_t weighted_words_sse2(const std::int32_t* c, std::size_t
     return s + weighted_words_portable(c + 4 * j, words - j, e + j);
 }
 
-constexpr CellKernels kSse2{sse2::add, sse2::subtract, sse2::highest_difference,
-                            weighted_words_sse2};
+constexpr CellKernels kSse2{sse2::add,          sse2::subtract,       sse2::highest_difference,
+                            sse2::add_short,    sse2::subtract_short, weighted_words_sse2};
 
 // --- AVX2: 32 cells a step ----------------------------------------------------
 
@@ -244,6 +259,7 @@ CELL_TARGET inline Bytes equal_bytes(Bytes x, Bytes y) { return _mm256_cmpeq_epi
 CELL_TARGET inline Bytes add_bytes(Bytes x, Bytes y) { return _mm256_add_epi8(x, y); }
 CELL_TARGET inline Bytes sub_bytes(Bytes x, Bytes y) { return _mm256_sub_epi8(x, y); }
 CELL_TARGET inline Bytes min_bytes(Bytes x, Bytes y) { return _mm256_min_epu8(x, y); }
+CELL_TARGET inline Bytes and_bytes(Bytes x, Bytes y) { return _mm256_and_si256(x, y); }
 CELL_TARGET inline std::uint32_t byte_bits(Bytes m)
 {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
@@ -274,9 +290,23 @@ CELL_TARGET inline std::uint32_t combine_short(std::int32_t* out, const std::int
 {
     return sse2::combine<Add>(out, a, b, n, carry);
 }
+// For the short sums: cells of any value saturate, and are masked after.
+CELL_TARGET inline Bytes cell_bytes(const std::int32_t* a)
+{
+    const __m256i mixed = _mm256_packs_epi16(_mm256_packs_epi32(load8(a), load8(a + 8)),
+                                             _mm256_packs_epi32(load8(a + 16), load8(a + 24)));
+    return _mm256_permutevar8x32_epi32(mixed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+CELL_TARGET inline Bytes lane_bytes()
+{
+    return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                            20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+}
 namespace narrow = sse2;
 #define CELL_NARROW_STEP
+#define CELL_SHORT_SUM
 #include "cells/byte_steps.inc"
+#undef CELL_SHORT_SUM
 #undef CELL_NARROW_STEP
 #undef CELL_TARGET
 }  // namespace bytes
@@ -316,8 +346,8 @@ AVX2_TARGET std::uint64_t weighted_words_avx2(const std::int32_t* c, std::size_t
     return s + weighted_words_portable(c + 4 * j, words - j, e + j);
 }
 
-constexpr CellKernels kAvx2{bytes::add, bytes::subtract, avx2::highest_difference,
-                            weighted_words_avx2};
+constexpr CellKernels kAvx2{bytes::add,       bytes::subtract,       avx2::highest_difference,
+                            bytes::add_short, bytes::subtract_short, weighted_words_avx2};
 
 }  // namespace
 
@@ -440,8 +470,9 @@ AVX512_TARGET std::uint64_t weighted_words_avx512(const std::int32_t* c, std::si
     return s + weighted_words_avx2(c + 4 * j, words - j, e + j);
 }
 
-constexpr CellKernels kAvx512{add_avx512, subtract_avx512, highest_difference_avx512,
-                              weighted_words_avx512};
+// The short sums take one AVX2 step already.
+constexpr CellKernels kAvx512{add_avx512,       subtract_avx512,       highest_difference_avx512,
+                              bytes::add_short, bytes::subtract_short, weighted_words_avx512};
 
 }  // namespace
 

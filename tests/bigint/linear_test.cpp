@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -267,6 +268,61 @@ TEST(ModuloBlocks, PartialRemainderLandingOnTheDivisor)
 // random digits with runs of 0 and 9, lengths across every step and tail,
 // a carry or borrow in, a += a, and weights up to 2^64 - 1 (sums wrap
 // modulo 2^64).
+// The short sums write the whole result of a greater of fewer than
+// kShortSumCells cells: every pair of lengths, greaters of nines (a carry
+// out of the top), powers of ten (a borrow through the zeros) and zeros, the cells
+// past each length holding values that are not digits, which must play no
+// part; every set against the portable one, which stays within the lengths.
+TEST(CellKernels, ShortSumsMatchThePortableKernels)
+{
+    constexpr std::size_t kSpan = detail::kShortSumCells;
+    RandomOperands rnd(4);
+    // n cells of text (most significant first), then junk up to the span.
+    auto cells = [](const std::string& text, std::int32_t junk) {
+        Cells c(kSpan, junk);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            c[i] = text[text.size() - 1 - i] - '0';
+        return c;
+    };
+    const detail::CellKernels& portable = detail::portable_cell_kernels();
+    for (Isa isa : available_sets()) {
+        const detail::CellKernels& k = detail::cell_kernels(isa);
+        for (std::size_t n = 1; n < kSpan; ++n)
+            for (std::size_t m = 1; m <= n; ++m)
+                for (int shape = 0; shape < 3; ++shape) {
+                    SCOPED_TRACE(std::string(isa_name(isa)) + ": " + std::to_string(n) + " and "
+                                 + std::to_string(m) + " cells, shape " + std::to_string(shape));
+                    std::string gt = shape == 1   ? std::string(n, '9')
+                                     : shape == 2 ? "1" + std::string(n - 1, '0')
+                                                  : rnd.digits(n);
+                    std::string lt = rnd.digits(m);
+                    if (n == 1 && shape == 2)
+                        gt = lt = "0";  // 0 + 0 has one cell
+                    const bool ordered = n > m || lt < gt;  // equal lengths: text order
+                    if (n == m && !ordered && shape == 0)
+                        std::swap(gt, lt);
+                    for (bool add : {true, false}) {
+                        if (!add && gt == lt)
+                            continue;
+                        if (!add && n == m && !ordered && shape != 0)
+                            continue;  // no lesser of n cells below a greater of nines or 10^(n-1)
+                        const Cells g = cells(gt, 0x7F7F7F7F), l = cells(lt, -5);
+                        Cells got(kSpan, 77), want(kSpan, -1);
+                        const auto run = [&](const detail::CellKernels& set, Cells& out) {
+                            return add ? set.add_short(out.data(), g.data(), n, l.data(), m)
+                                       : set.subtract_short(out.data(), g.data(), n, l.data(), m);
+                        };
+                        const std::size_t length = run(portable, want);
+                        ASSERT_EQ(run(k, got), length) << add;
+                        EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(length),
+                                               want.begin()))
+                            << add;
+                        EXPECT_TRUE(length == 1 || want[length - 1] != 0) << add;
+                    }
+                }
+    }
+}
+
 TEST(CellKernels, EverySetMatchesThePortableKernels)
 {
     // Every length of a partial step (the AVX2 kernels' last step is masked),
