@@ -316,8 +316,16 @@ public:
     // --- Queries ------------------------------------------------------------
     // Same flag, same cell count, same cells (a non-normal sequence with zero
     // cells on top is unequal to its normal form). So -0 == 0 is false; with
-    // an integer, a == 0 converts the 0 first.
-    bool operator==(const BigInt& other) const;
+    // an integer, a == 0 converts the 0 first. Inline: the flags, lengths and
+    // top cells decide most comparisons of unequal values at once.
+    bool operator==(const BigInt& other) const
+    {
+        const std::size_t n = digits.size();
+        if (negative != other.negative || n != other.digits.size()
+            || (n != 0 && digits[n - 1] != other.digits[n - 1]))
+            return false;
+        return same_cells(other);
+    }
     // |receiver| > |other|; when_equal when the magnitudes are equal. Zero
     // cells on top are skipped and the flags play no part.
     bool greater_magnitude(const BigInt& other, bool when_equal) const;
@@ -421,8 +429,16 @@ public:
 
     // Order by value, the negative zero just below the zero and the strong
     // order of == above (see "The two zeros"); for values in normal form.
-    // a < b, a <= b, a > b and a >= b come from it.
-    friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b);
+    // a < b, a <= b, a > b and a >= b come from it. Inline, as ==: the flags
+    // first (a negative value, the negative zero included, is below every
+    // value that is not), then the order of the magnitudes, reversed below 0.
+    friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b)
+    {
+        if (a.negative != b.negative)
+            return a.negative ? std::strong_ordering::less : std::strong_ordering::greater;
+        const int by_magnitude = a.compare_magnitude(b);
+        return a.negative ? 0 <=> by_magnitude : by_magnitude <=> 0;
+    }
 
 private:
     friend struct std::hash<BigInt>;
@@ -444,6 +460,7 @@ private:
         return compare_cells(other);
     }
     int compare_cells(const BigInt& other) const;  // compare_magnitude's scan
+    bool same_cells(const BigInt& other) const;  // operator=='s scan, lengths equal
     void become_zero() noexcept  // zero with the flag clear
     {
         negative = false;

@@ -230,10 +230,8 @@ void BigInt::settle(std::size_t touched)
 }
 
 // Equal cells are equal bytes.
-bool BigInt::operator==(const BigInt& other) const
+bool BigInt::same_cells(const BigInt& other) const
 {
-    if (negative != other.negative || digits.size() != other.digits.size())
-        return false;
     return &other == this
            || std::memcmp(digits.data(), other.digits.data(),
                           digits.size() * sizeof(std::int32_t))

@@ -209,17 +209,6 @@ BigInt operator-(const BigInt& a)
 
 // --- Order and hash -------------------------------------------------------------
 
-std::strong_ordering operator<=>(const BigInt& a, const BigInt& b)
-{
-    // The flags first: a negative value (the negative zero included) is
-    // below every value that is not. Equal flags: the order of the
-    // magnitudes, reversed below 0, in one scan.
-    if (a.negative != b.negative)
-        return a.negative ? std::strong_ordering::less : std::strong_ordering::greater;
-    const int by_magnitude = a.compare_magnitude(b);
-    return a.negative ? 0 <=> by_magnitude : by_magnitude <=> 0;
-}
-
 std::size_t std::hash<BigInt>::operator()(const BigInt& value) const noexcept
 {
     const std::string_view bytes(reinterpret_cast<const char*>(value.digits.data()),
