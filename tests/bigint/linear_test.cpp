@@ -206,14 +206,17 @@ std::string times(const std::string& a, const std::string& b)
 // Divisors from 1 to past the largest that the block sums take (d with
 // 16 10^4 d < 2^64: 115292150460684 and below), with dividends on both
 // sides of one and of several blocks (2048 cells for the smaller divisors,
-// 64 for the largest), in both signs.
+// 64 for the largest), in both signs. With 128-bit products dividends below
+// kLongestFoldDividend (10^4 cells) take the folds instead, the longer ones
+// the blocks, of 64 words from 16384 cells.
 TEST(ModuloBlocks, AgreeWithTheShortDivisionOnEveryKernelSet)
 {
     RandomOperands rnd(1);
     const std::vector<std::string> divisors = {
         "1", "7", "9999", "10000", "999999999999", "1000000000000", "115292150460684",
         "115292150460685", "3602879701896396", "18446744073709551615"};
-    std::vector<std::size_t> lengths = {448, 449, 2047, 2048, 2049, 4095, 4096, 4097, 10241};
+    std::vector<std::size_t> lengths = {448,  449,  2047, 2048,  2049,  4095,  4096,
+                                        4097, 9999, 10000, 10241, 16383, 16384, 16385};
     for (int k = 0; k < 4; ++k)
         lengths.push_back(rnd.length(60, 9000));
     for (Isa isa : available_sets()) {
