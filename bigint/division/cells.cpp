@@ -188,18 +188,18 @@ Cells product(const std::int32_t* a, std::size_t na, const std::int32_t* b, std:
 
 namespace {
 
-// floor(v / 10) and v mod 10 for v >= -20.
-inline std::int64_t settle_digit(std::int64_t v, std::int32_t& digit)
+// floor(v / 10) and v mod 10 for -20 <= v < 2^31 - 20.
+inline std::int32_t settle_digit(std::int32_t v, std::int32_t& digit)
 {
-    const std::int64_t carry = (v + 20) / 10 - 2;
-    digit = static_cast<std::int32_t>(v - 10 * carry);
+    const std::int32_t carry = static_cast<std::int32_t>(static_cast<std::uint32_t>(v + 20) / 10) - 2;
+    digit = v - 10 * carry;
     return carry;
 }
 
 // carry 10^N added into w (as carry, 10^N = 1 modulo M), until none is left:
 // each pass leaves a carry of at most one in either direction, and the
 // second wraps into (or out of) a value that then holds it.
-void wrap_carry(Cells& w, std::int64_t carry)
+void wrap_carry(Cells& w, std::int32_t carry)
 {
     const std::size_t n = w.size();
     while (carry != 0) {
@@ -234,22 +234,33 @@ Cells wrapped_product(const std::int32_t* a, std::size_t n, const std::int32_t* 
 void residue_minus(Cells& w, const Cells& a)
 {
     const std::size_t n = w.size();
-    std::int64_t carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::int64_t v = carry - w[i];
-        for (std::size_t j = i; j < a.size(); j += n)
-            v += a[j];
-        carry = settle_digit(v, w[i]);
+    std::int32_t* const to = w.data();
+    const std::int32_t* const from = a.data();
+    std::int32_t carry = 0;
+    if (a.size() <= 2 * n) {  // the usual case: at most two pieces of a, one pass each way
+        const std::size_t low = std::min(n, a.size()), high = a.size() - low;
+        std::size_t i = 0;
+        for (; i < high; ++i)
+            carry = settle_digit(from[i] + from[n + i] - to[i] + carry, to[i]);
+        for (; i < low; ++i)
+            carry = settle_digit(from[i] - to[i] + carry, to[i]);
+        for (; i < n; ++i)
+            carry = settle_digit(carry - to[i], to[i]);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::int32_t v = carry - to[i];
+            for (std::size_t j = i; j < a.size(); j += n)
+                v += from[j];
+            carry = settle_digit(v, to[i]);
+        }
     }
     wrap_carry(w, carry);
 }
 
-void residue_from_power(Cells& w, std::size_t s)
+void residue_minus_power(Cells& w, std::size_t s)
 {
     const std::size_t n = w.size();
-    for (std::size_t i = 0; i < n; ++i)  // M - w
-        w[i] = 9 - w[i];
-    std::int64_t carry = 1;
+    std::int32_t carry = -1;
     for (std::size_t i = s % n; i < n && carry != 0; ++i)
         carry = settle_digit(w[i] + carry, w[i]);
     wrap_carry(w, carry);
@@ -258,15 +269,20 @@ void residue_from_power(Cells& w, std::size_t s)
 bool signed_residue(Cells& w)
 {
     // |s| < 10^(N-1): the residue is below 10^(N-1) (top cell 0) or above
-    // M - 10^(N-1) (top cell 9, s = residue - M).
+    // M - 10^(N-1) (top cell 9, s = residue - M, whose cells are the nines'
+    // complements); cells equal to the top one are then |s|'s zeros on top.
     const std::size_t n = w.size();
-    assert((w[n - 1] == 0 || w[n - 1] == 9) && "the value is within the residue's bound");
-    const bool negative = w[n - 1] != 0;
-    if (negative)
-        for (std::size_t i = 0; i < n; ++i)
+    const std::int32_t top = w[n - 1];
+    assert((top == 0 || top == 9) && "the value is within the residue's bound");
+    std::size_t length = n;
+    while (length > 1 && w[length - 1] == top)
+        --length;
+    w.resize(length);
+    if (top != 0)
+        for (std::size_t i = 0; i < length; ++i)
             w[i] = 9 - w[i];
     trim(w);
-    return negative && (w.size() > 1 || w[0] != 0);
+    return top != 0 && (w.size() > 1 || w[0] != 0);
 }
 
 }  // namespace bigint_detail::division

@@ -63,8 +63,8 @@ Cells wrapped_product(const std::int32_t* a, std::size_t n, const std::int32_t* 
                       std::size_t least);
 // w becomes (a - w) mod M, N = w.size().
 void residue_minus(Cells& w, const Cells& a);
-// w becomes (10^s - w) mod M.
-void residue_from_power(Cells& w, std::size_t s);
+// w becomes (w - 10^s) mod M.
+void residue_minus_power(Cells& w, std::size_t s);
 // For a residue w of a value s with |s| < 10^(N-1): w becomes |s| in normal
 // form; returns s < 0.
 bool signed_residue(Cells& w);

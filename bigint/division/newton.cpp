@@ -85,8 +85,8 @@ Cells reciprocal(const std::int32_t* b, std::size_t n)
     // residue of b xh modulo 10^N - 1 for N >= n + 3: b xh's top cells are
     // known, so only its low N are formed.
     Cells d = wrapped_product(b, n, xh.data(), xh.size(), n + 4);
-    residue_from_power(d, n + k);
-    const bool below = !signed_residue(d);  // b xh <= 10^(n+k)
+    residue_minus_power(d, n + k);
+    const bool below = signed_residue(d);  // b xh < 10^(n+k); |d| whichever way
     Cells x;
     if (d.size() > k - 2) {
         x = product(xh.data(), xh.size(), d.data() + (k - 2), d.size() - (k - 2));

@@ -843,18 +843,24 @@ void wrapped_product(const std::int32_t* a, std::size_t n, const std::int32_t* b
 
 std::size_t wrapped_product_cells(std::size_t n, std::size_t m, std::size_t least)
 {
-    const std::size_t k = static_cast<std::size_t>(packed_word_digits(std::min(n, m)));
-    const std::size_t words = (std::max({n, m, least}) + k - 1) / k;
-    const int log = std::max(kWrapSmallestLog, ntt::ceil_log2(words));
+    // The most digits a word (fewer on the same transform would give a
+    // shorter N, but one that then takes a block of another size class than
+    // the division's whole products: a 2 10^6 by 10^6 division peaked 35.5
+    // MB with six digits, 41.8 with four).
+    const auto k = static_cast<std::size_t>(packed_word_digits(std::min(n, m)));
+    const int log = std::max(kWrapSmallestLog, ntt::ceil_log2((std::max({n, m, least}) + k - 1) / k));
     return log > ntt::kMaxLog ? 0 : k << log;
 }
 
 void wrapped_transform_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                                std::size_t m, std::size_t cells, std::int32_t* acc)
 {
-    const int k = packed_word_digits(std::min(n, m));
+    // cells = K 2^log for one K of 6, 5 and 4 (3 2^(log+1), 5 2^log and
+    // 2^(log+2) are never equal).
+    const int k = cells % 3 == 0 ? 6 : cells % 5 == 0 ? 5 : 4;
     const int log = ntt::ceil_log2(cells / static_cast<std::size_t>(k));
-    assert(n > 0 && m > 0 && cells == static_cast<std::size_t>(k) << log && n <= cells && m <= cells);
+    assert(n > 0 && m > 0 && cells == static_cast<std::size_t>(k) << log && n <= cells && m <= cells
+           && k <= packed_word_digits(std::min(n, m)));
     switch (k) {
     case 6:
         wrapped_product<6>(a, n, b, m, log, acc);

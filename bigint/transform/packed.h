@@ -27,7 +27,8 @@ void packed_transform_product(const std::int32_t* a, std::size_t n, const std::i
 // Products modulo 10^N - 1, N = K 2^log, through one cyclic convolution of
 // 2^log points (half the points of the whole product where that is 2N
 // cells long): wrapped_product_cells gives the least such N >= least that
-// holds operands of n and m cells (0 past the longest transform);
+// holds operands of n and m cells with the most digits a word (0 past the
+// longest transform);
 // wrapped_transform_product sets acc[0, N) to a b mod (10^N - 1), N from
 // it, with 10^N - 1 itself standing for 0 where it comes out so. acc is
 // distinct from a and b, which may be the same cells.
