@@ -11,6 +11,7 @@
 #include "digits/pack.h"
 #include "digits/tens.h"
 #include "division/cells.h"
+#include "products.h"
 
 #include <algorithm>
 #include <cassert>
@@ -36,6 +37,13 @@ struct Level {
 
 // Guard digits of the quotient estimate (split_piece).
 constexpr std::size_t kGuard = 2;
+
+// Whether split_piece forms the remainders modulo 10^N - 1 where the product
+// takes a transform. Not on 32-bit targets, where settling the residue's
+// digits takes a 64-bit division each: callgrind, one write of 10^5 digits
+// 178.7 M instructions with whole products, 217.9 M with the residues (on
+// x86-64 62.0 M -> 59.6 M).
+constexpr bool kResidueRemainders = sizeof(std::uintptr_t) >= 8;
 
 // Texts of more than leaf 2^kBalancedLevels digits split in halves (write).
 constexpr std::size_t kBalancedLevels = 4;
@@ -85,6 +93,24 @@ void take_top(const BigInt& x, std::size_t from, BigInt& top)
     HexText::cells(top).assign(c.begin() + static_cast<std::ptrdiff_t>(from), c.end());
 }
 
+// r = (x - y) mod 10^n, r's flag clear: the low n cells of a difference
+// known to lie in [0, 10^n), with one borrow chain.
+void low_difference(const BigInt& x, const BigInt& y, std::size_t n, BigInt& r)
+{
+    const Cells& a = HexText::cells(x);
+    const Cells& b = HexText::cells(y);
+    Cells& c = HexText::cells(r);
+    c.resize(n);
+    std::int32_t borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t t = a[i] - (i < b.size() ? b[i] : 0) - borrow;
+        borrow = t < 0 ? 1 : 0;
+        c[i] = t + 10 * borrow;
+    }
+    while (c.size() > 1 && c.back() == 0)
+        c.pop_back();
+}
+
 // q = floor(x / 16^s) and r = x - q 16^s for a piece x < 16^(2s) with at
 // least as many digits as P = 16^s. With D digits of x and p of P,
 // q < 10^(D + 1 - p) = 10^Q, so the estimate keeps Q + g digits of each
@@ -94,9 +120,11 @@ void take_top(const BigInt& x, std::size_t from, BigInt& top)
 // (and x (F - five_power 10^five_shift) / 10^(4s) < 2 10^-(g + 1) where
 // F is held in part, see HexText::write), so with g = 2 the estimate floor(x_a F_b 10^(a + b - 4s)) is q or q - 1 (and
 // never above q, since both truncations round down), and one comparison of r
-// with P settles it. As 0 <= x - q P < 2 P < 10^(p + 1), r is the residue of
-// x - q P modulo 10^N - 1 for N >= p + 2, of which only q P's is formed: one
-// cyclic transform of about half the length of the whole product's.
+// with P settles it. As 0 <= x - q P < 2 P < 10^(p + 1), r needs only the
+// low p + 1 cells of the difference, or its residue modulo 10^N - 1 for
+// N >= p + 2, of which only q P's is formed where the product takes a
+// transform: one cyclic transform of about half the whole product's length
+// (kResidueRemainders).
 void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
 {
     constexpr std::size_t g = kGuard;
@@ -123,11 +151,17 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
         qc.assign(1, 0);
     else
         qc.erase(qc.begin(), qc.begin() + static_cast<std::ptrdiff_t>(t));
-    Cells w = division::wrapped_product(qc, HexText::cells(power), p + 3);
-    division::residue_minus(w, HexText::cells(x));
-    [[maybe_unused]] const bool negative = division::signed_residue(w);
-    assert(!negative && "the estimate is never above q");
-    HexText::cells(r).swap(w);
+    if (kResidueRemainders && product_path(qc.size(), p) == ProductPath::packed_transform) {
+        Cells w = division::wrapped_product(qc, HexText::cells(power), p + 3);
+        division::residue_minus(w, HexText::cells(x));
+        [[maybe_unused]] const bool negative = division::signed_residue(w);
+        assert(!negative && "the estimate is never above q");
+        HexText::cells(r).swap(w);
+    } else {
+        BigInt qp;
+        HexText::product(qp, q, power);
+        low_difference(x, qp, std::min(d, p + 1), r);
+    }
     if (!power.greater_magnitude(r, false)) {
         r.subtract_magnitude(power);
         BigInt one;
