@@ -53,11 +53,18 @@ namespace bigint_detail {
 //    639 / 1225, 740 / 1628; 200000 x 2000: 2544 / 2908, 2578 / 5674;
 //    300000 x 3000: 5061 / 4598, 5599 / 10064.
 // AVX-512 was not measured there; it takes AVX2's crossing.
+//
+// The nine-digit schoolbook with its step loop per kernel set and AVX2
+// normalization, against Newton with products modulo 10^N - 1, on a 32-bit
+// build (AVX2, BM_DividePath*, microseconds, medians of 3, loaded AMD EPYC
+// without AVX-512): 2n by n: 2800 x 1400: 37.9 / 82.4; 4000 x 2000:
+// 88.6 / 132; 6000 x 3000: 176 / 215; 10000 x 5000: 390 / 269; 8n by n:
+// 16000 x 2000: 562 / 356. AVX2 takes the portable set's crossing.
 #if defined(__SIZEOF_INT128__)
 std::size_t newton_division_threshold[3] = {12000, 12000, 12000};
 std::size_t newton_long_dividend_cells = 2500;
 #else
-std::size_t newton_division_threshold[3] = {3200, 1800, 1800};
+std::size_t newton_division_threshold[3] = {3200, 3200, 3200};
 std::size_t newton_long_dividend_cells = 700;
 #endif
 bool fast_long_division = true;
