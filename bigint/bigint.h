@@ -431,12 +431,21 @@ public:
     // order of == above (see "The two zeros"); for values in normal form.
     // a < b, a <= b, a > b and a >= b come from it. Inline, as ==: the flags
     // first (a negative value, the negative zero included, is below every
-    // value that is not), then the order of the magnitudes, reversed below 0.
+    // value that is not), then the order of the magnitudes, reversed below 0:
+    // in normal form the longer is the greater, and of equal lengths the one
+    // with the greater top cell, before any scan.
     friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b)
     {
         if (a.negative != b.negative)
             return a.negative ? std::strong_ordering::less : std::strong_ordering::greater;
-        const int by_magnitude = a.compare_magnitude(b);
+        const std::size_t n = a.digits.size(), m = b.digits.size();
+        int by_magnitude = 0;
+        if (n != m)
+            by_magnitude = n > m ? 1 : -1;
+        else if (n != 0 && a.digits[n - 1] != b.digits[n - 1])
+            by_magnitude = a.digits[n - 1] > b.digits[n - 1] ? 1 : -1;
+        else
+            by_magnitude = a.compare_cells(b);
         return a.negative ? 0 <=> by_magnitude : by_magnitude <=> 0;
     }
 
