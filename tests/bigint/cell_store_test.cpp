@@ -354,6 +354,40 @@ TEST(CellStore, ProductThatRunsOutOfMemoryKeepsItsReceiver)
     }
 }
 
+// A long division by Newton's path (its wrapped products, the reciprocal's
+// levels, the corrections) that runs out of memory at any allocation leaves
+// the receiver of x.divide(b, r) as it was, and the next division is exact.
+// The shelf is emptied before each try, so that its blocks of 64 KiB and
+// more come from operator new.
+TEST(CellStore, DivisionThatRunsOutOfMemoryKeepsItsReceiver)
+{
+    RandomOperands rnd(32);
+    const BigInt a = from_decimal(rnd.digits(40000)), b = from_decimal(rnd.digits(20000));
+    BigInt want = a, want_r;
+    want.divide(b, want_r);
+    bool threw = true;
+    long k = 1;
+    for (; threw; ++k) {
+        BigInt x = a, r;
+        empty_shelf();
+        fail_countdown = k;
+        try {
+            x.divide(b, r);
+            threw = false;
+        } catch (const std::bad_alloc&) {
+            EXPECT_TRUE(x == a) << "allocation " << k << " failed";
+        }
+        fail_countdown = 0;
+        if (!threw) {
+            EXPECT_TRUE(x == want && r == want_r);
+        }
+    }
+    EXPECT_GT(k, 2) << "allocations of the division failed";
+    BigInt x = a, r;
+    x.divide(b, r);
+    EXPECT_TRUE(x == want && r == want_r);
+}
+
 // --- A value's cells ----------------------------------------------------------
 
 namespace {
