@@ -2,6 +2,7 @@
 //   long_products sweep [FROM [TO]]   the sizes below (digits), FROM..TO
 //   long_products first DIGITS [square]
 //   long_products threads DIGITS [square] [COUNT]
+//   long_products curve FROM TO
 // `sweep` times every size of the table (10^6 to 10^8 digits, 10 % steps from
 // 3.5 to 9 million) interleaved, ours then GMP's, and prints the fastest of a
 // few runs of each and their ratio. `first` times the first product of the
@@ -10,6 +11,11 @@
 // a fresh process. Operands are random digits from fixed seeds; the copy of
 // our operand that each product overwrites is made outside the timing. Times
 // are processor time (std::clock), which page faults count in.
+// `curve` times sizes FROM, 1.1 FROM, 1.21 FROM, ... up to TO, products and
+// squares, ours with the twisted transforms (transform/twisted.h) where they
+// pay, ours without them (tuning.h: one transform of twice the points or the
+// wrapped split), and GMP's, interleaved; it prints the fastest of each and
+// each one's cost over the size 10 % below (the step).
 // `threads` times one size with bigint::set_thread_count 1, 2, 4 and 8
 // beside GMP's mpn_mul (one thread) and, where FLINT is built in
 // (FACTPOW_BENCH_FLINT), flint_mpn_mul_fft_main with 1, 2, 4 and 8 threads,
@@ -18,6 +24,7 @@
 // a row, so that no row inherits another's pages or pool.
 #include "bigint.h"
 #include "random_digits.h"
+#include "tuning.h"
 
 #include <gmp.h>
 #ifdef FACTPOW_BENCH_FLINT
@@ -144,6 +151,37 @@ int sweep(std::size_t from, std::size_t to)
     return 0;
 }
 
+int curve(std::size_t from, std::size_t to)
+{
+    std::printf("%10s %-7s %9s %9s %9s %8s %8s %8s %8s\n", "digits", "op", "ours ms", "before ms",
+                "GMP ms", "ours/GMP", "step", "before", "GMP step");
+    double last[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    for (double d = static_cast<double>(from); d <= static_cast<double>(to) * 1.0001; d *= 1.1) {
+        const auto n = static_cast<std::size_t>(d + 0.5);
+        Operands ops(n);
+        const int runs = std::max(5, static_cast<int>(3e7 / d));
+        for (const bool square : {false, true}) {
+            double t[3] = {1e300, 1e300, 1e300};
+            ops.ours(square);  // a first call of this size, not counted
+            for (int r = 0; r < runs; ++r) {
+                t[0] = std::min(t[0], ops.ours(square));
+                bigint_detail::twisted_transforms = 0;
+                t[1] = std::min(t[1], ops.ours(square));
+                bigint_detail::twisted_transforms = 1;
+                t[2] = std::min(t[2], ops.gmp(square));
+            }
+            double* const l = last[square ? 1 : 0];
+            std::printf("%10zu %-7s %9.2f %9.2f %9.2f %8.3f %8.3f %8.3f %8.3f\n", n,
+                        square ? "square" : "product", t[0], t[1], t[2], t[0] / t[2],
+                        l[0] > 0 ? t[0] / l[0] : 0.0, l[1] > 0 ? t[1] / l[1] : 0.0,
+                        l[2] > 0 ? t[2] / l[2] : 0.0);
+            std::fflush(stdout);
+            std::copy(t, t + 3, l);
+        }
+    }
+    return 0;
+}
+
 int first(std::size_t n, bool square)
 {
     Operands ops(n);
@@ -214,6 +252,8 @@ int main(int argc, char** argv)
         const std::size_t to = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : SIZE_MAX;
         return sweep(from, to);
     }
+    if (argc >= 4 && std::strcmp(argv[1], "curve") == 0)
+        return curve(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10));
     if (argc >= 3 && std::strcmp(argv[1], "first") == 0)
         return first(std::strtoull(argv[2], nullptr, 10),
                      argc > 3 && std::strcmp(argv[3], "square") == 0);
@@ -224,6 +264,6 @@ int main(int argc, char** argv)
         return threads(std::strtoull(argv[2], nullptr, 10), square, only);
     }
     std::fprintf(stderr, "usage: long_products sweep [FROM [TO]] | first DIGITS [square] | "
-                         "threads DIGITS [square] [COUNT]\n");
+                         "threads DIGITS [square] [COUNT] | curve FROM TO\n");
     return 2;
 }

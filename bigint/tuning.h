@@ -48,6 +48,12 @@ extern int threaded_transform_log;
 // The most digits a packed transform word takes, 4 to 6; fewer are taken
 // where the column sums would pass the primes' product.
 extern int packed_digits_cap;
+// A one-transform product just past a power of two N may take a cyclic
+// convolution of N points and a weighted one of N / 2^j points
+// (transform/twisted.h): 1 where that costs less than a transform of 2N
+// points or the wrapped split (transform/packed.cpp), 0 never, 2 wherever
+// it applies (from 2^10 points, on one thread).
+extern int twisted_transforms;
 // Whether divide and modulo take the one-pass short division for divisors
 // that fit in 64 bits (division/short.cpp, division/remainder.cpp); off,
 // every division is the long one.

@@ -26,6 +26,7 @@
 #include "digits/pack.h"
 #include "transform/ntt.h"
 #include "transform/plan.h"
+#include "transform/twisted.h"
 #include "threads/pool.h"
 
 #include <algorithm>
@@ -483,6 +484,73 @@ void prepare_tables(int log)
     ntt::twiddles(kPrimeB, log);
 }
 
+// A one-block product of `columns` > N = 2^log_n columns as a cyclic
+// convolution of N points and a weighted one of 2^log_m < N points
+// (twisted.h), 2^log_m >= columns - N.
+struct Twist {
+    int log_n = 0, log_m = 0;
+};
+
+// The cost of the product of wa >= wb words by one block or wrapped, with
+// the wrapped split's top columns themselves wrapped where that pays (as
+// word_columns forms them).
+double wrapped_cost(std::size_t wa, std::size_t wb, bool square)
+{
+    const std::size_t columns = wa + wb - 1;
+    const double whole = one_block_cost(columns, square);
+    const int full = ntt::ceil_log2(columns);
+    if (wb <= 16 || full - 1 < kWrapSmallestLog)
+        return whole;
+    const std::size_t size = std::size_t{1} << (full - 1);
+    const std::size_t sa = size + 1 > wb ? size + 1 - wb : 0, sb = size + 1 > wa ? size + 1 - wa : 0;
+    return std::min(whole, (square ? 2.0 : 3.0) * static_cast<double>(size) * (full - 1)
+                               + wrapped_cost(wa - sa, wb - sb, square));
+}
+
+// Whether the twisted pair costs less than one block or the wrapped split.
+// Its linear passes (weights on every word, the join of the two
+// convolutions) run on 128-bit vectors at most, against the transforms'
+// wider ones: each is counted as kTwistPass points x levels. Below
+// 2^kTwistSmallestLog points, where the transforms stay in the caches, the
+// passes cost more than they save (a 10^6-digit product, 2^18 points: 15.0
+// against 12.0 ms on an AMD EPYC with AVX2, 244 against 222 million
+// instructions).
+constexpr double kTwistPass = 6;
+constexpr int kTwistSmallestLog = 20;
+
+bool choose_twist(std::size_t wa, std::size_t wb, bool square, int log_limit, Twist& t)
+{
+    const std::size_t columns = wa + wb - 1;
+    const int full = ntt::ceil_log2(columns);
+    const int smallest = twisted_transforms == 2 ? kWrapSmallestLog : kTwistSmallestLog;
+    if (twisted_transforms == 0 || full - 1 < smallest || full > log_limit
+        || threaded(full - 1))
+        return false;
+    t.log_n = full - 1;
+    // At most 2^kMostTwistedParts folds of N onto 2^log_m points (twisted.h).
+    t.log_m = std::max(ntt::ceil_log2(columns - (std::size_t{1} << t.log_n)),
+                       t.log_n - ntt::kMostTwistedParts);
+    if (t.log_m >= t.log_n)
+        return false;
+    const double size = static_cast<double>(std::size_t{1} << t.log_n);
+    const double part = static_cast<double>(std::size_t{1} << t.log_m);
+    const double cost = (square ? 2.0 : 3.0) * (size * t.log_n + part * t.log_m)
+             + kTwistPass * (static_cast<double>(square ? wa : wa + wb) + size + part);
+    return twisted_transforms == 2 || cost < wrapped_cost(wa, wb, square);
+}
+
+// words[0, count) weighted and folded onto 2^log points (twisted.h) modulo
+// `prime` and scaled by the entry factor, for the forward transform of the
+// first min(count, 2^log) points, which it returns.
+std::size_t load_twisted(std::uint32_t prime, const std::uint32_t* words, std::size_t count,
+                         std::uint32_t* points, int log)
+{
+    ntt::fold_twisted(prime, words, count, 0, points, log);
+    const std::size_t loaded = std::min(count, std::size_t{1} << log);
+    ntt::weigh_twisted(prime, points, loaded, ntt::entry_factor(prime, log));
+    return loaded;
+}
+
 template <int K>
 void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
              std::int32_t* acc, int log_limit, std::int32_t* spare, std::size_t spare_room)
@@ -502,6 +570,51 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     // joined by the carry stay apart, as the digits written overtake them.
     std::uint32_t* const scratch = reinterpret_cast<std::uint32_t*>(acc);
     assert(size <= n + m && "b's transform fits in the accumulator");
+
+    Twist tw;
+    if (one_block && choose_twist(wa, wb, square, log_limit, tw)) {
+        // Columns below N from the cyclic convolution, the rest from the
+        // weighted one, each corrected per prime (twisted.h). b's transforms
+        // take the accumulator's room, as in convolve_both.
+        const std::size_t wrap = std::size_t{1} << tw.log_n, part = std::size_t{1} << tw.log_m;
+        const Residues residues(tw.log_n, nullptr);
+        std::uint32_t* const* const res = residues.res();
+        Buffer twisted_a(part), twisted_b(part);
+        std::uint32_t* const high[2] = {twisted_a.data(), twisted_b.data()};
+        convolve_both<K>(a, n, wa, b, m, wb, square, tw.log_n, res, scratch, n + m);
+        // b's transform, then a's words and b's, packed once, in the
+        // accumulator (part + wa + wb <= 2 columns + 1 <= n + m).
+        std::uint32_t* const a_words = scratch + part;
+        std::uint32_t* const b_words = a_words + wa;
+        assert(part + wa + wb <= n + m && "the words fit beside b's transform");
+        pack_words<K>(a, n, a_words);
+        if (!square)
+            pack_words<K>(b, m, b_words);
+        for (int i = 0; i < 2; ++i) {
+            const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
+            const ntt::Kernels& k = ntt::kernels(prime);
+            const ntt::Roots roots = ntt::twiddles(prime, tw.log_m);
+            if (!square)
+                k.forward_points(scratch, tw.log_m, roots,
+                                 load_twisted(prime, b_words, wb, scratch, tw.log_m));
+            k.convolve_points(high[i], tw.log_m, roots,
+                              load_twisted(prime, a_words, wa, high[i], tw.log_m),
+                              square ? nullptr : scratch);
+            ntt::join_twisted(prime, res[i], tw.log_n, high[i], tw.log_m, columns - wrap);
+        }
+        const ntt::JoinKernel join = ntt::join();
+        carry_product<K>(columns, acc, n + m,
+                         [&](std::size_t j, std::size_t count, std::uint64_t* out) {
+                             const std::size_t low = j < wrap ? std::min(count, wrap - j) : 0;
+                             if (low > 0)
+                                 join(res[0], res[1], wrap, j, low, out);
+                             if (low < count)
+                                 join(high[0], high[1], part, j + low - wrap, count - low,
+                                      out + low);
+                             return static_cast<const std::uint64_t*>(out);
+                         });
+        return;
+    }
 
     if (one_block && choose_wrap(wa, wb, square, log_limit, w)) {
         const std::size_t wrap = std::size_t{1} << w.log;
@@ -875,6 +988,7 @@ void wrapped_transform_product(const std::int32_t* a, std::size_t n, const std::
 }
 
 int packed_digits_cap = 6;
+int twisted_transforms = 1;
 int threaded_transform_log = 17;
 
 int packed_word_digits(std::size_t shorter)

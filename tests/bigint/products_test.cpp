@@ -10,6 +10,7 @@
 #include "random_operands.h"
 #include "transform/ntt.h"
 #include "transform/packed.h"
+#include "tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,48 @@ TEST(Products, LongTransformsOnEveryKernelSet)
             ForcedPath forced({"packed", kNever, 1, kNever, detail::ntt::kMaxLog, 6, isa});
             EXPECT_EQ(product(a, b), want) << isa_name(isa) << ", " << n << " x " << m;
             EXPECT_EQ(square_in_place(b), want_square) << isa_name(isa) << ", square of " << m;
+        }
+    }
+}
+
+// Products just past a power of two N of word columns as a cyclic
+// convolution of N points and a weighted one of N / 2^j points, forced
+// wherever it applies, on every kernel set, against the decimal schoolbook:
+// balanced, unbalanced (the longer operand folded more than once onto the
+// weighted points), squares, and all nines (carries through every cell).
+// Six digits a word: N = 2^10 for 1025 to 2048 word columns.
+TEST(Products, TwistedTransformsMatchTheDecimalSchoolbook)
+{
+    RandomOperands rnd(50);
+    std::vector<std::pair<std::string, std::string>> table;
+    for (const auto& [wa, wb] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {513, 513},    // 1025 columns, the weighted part at its shortest
+             {563, 563},    // N / 8
+             {640, 641},    // N / 4, at its end
+             {700, 700},    // N / 2
+             {768, 769},    // N / 2, at its end
+             {1100, 30},    // the longer operand longer than N
+             {1500, 40},    // and folded three times onto N / 2 points
+             {1200, 200}}) {
+        table.emplace_back(rnd.digits(6 * wa), rnd.digits(6 * wb - 3));
+        table.emplace_back(nines(6 * wa), nines(6 * wb));
+    }
+    const Path twisted{"packed", kNever, 1, kNever, detail::ntt::kMaxLog, 6, Isa::scalar};
+    for (const auto& operands : table) {
+        const std::string& a = operands.first;
+        const std::string& b = operands.second;
+        const std::string want = with_path(kReference, [&] { return product(a, b); });
+        const std::string want_square = with_path(kReference, [&] { return square_in_place(a); });
+        for (Isa isa : kKernelSets) {
+            if (!detail::isa_available(isa))
+                continue;
+            Path p = twisted;
+            p.isa = isa;
+            ForcedPath forced(p);
+            const Forced<int> on(detail::twisted_transforms, 2);
+            EXPECT_EQ(product(a, b), want) << isa_name(isa) << ", " << a.size() << " x " << b.size();
+            EXPECT_EQ(product(b, a), want) << isa_name(isa) << ", " << b.size() << " x " << a.size();
+            EXPECT_EQ(square_in_place(a), want_square) << isa_name(isa) << ", square of " << a.size();
         }
     }
 }
