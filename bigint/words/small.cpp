@@ -250,8 +250,10 @@ void carry_eights(const std::uint64_t* sums, std::size_t columns, std::uint32_t*
 // digits, which the kernel set's writer turns into cells in one call. A
 // square (a and b the same cells) takes the square kernel, each pair of words
 // once. Both operands are read before out is written. False, with nothing
-// changed, where the kernel set has no vector kernels.
-bool vector_product(Cells& out, const Cells& a, const Cells& b)
+// changed, where the kernel set has no vector kernels. Out of line, so that
+// its buffers and registers stay out of the shorter products' frame (about 20
+// instructions a 50-digit product).
+__attribute__((noinline)) bool vector_product(Cells& out, const Cells& a, const Cells& b)
 {
     const Kernels k = kernels(chosen_isa());
     if (!k.wide)
