@@ -300,7 +300,7 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
 #if defined(__SIZEOF_INT128__)
     if (std::max(n, m) >= vector_product_cells
         && std::max(n, m) <= std::min(vector_product_limit, kVectorProductCells)
-        && vector_product(out, a, b))
+        && chosen_isa() != Isa::scalar && vector_product(out, a, b))
         return true;
 #endif
     limit = std::min(limit, kSmallProductCells);
