@@ -6,8 +6,10 @@
 #include "bigint.h"
 #include "tuning.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -59,8 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const bool hex = (data[0] & 1) != 0;
-    bigint_detail::hex_read_leaf = 1 + (data[0] >> 1 & 7) * 2;
-    bigint_detail::hex_write_leaf = 1 + (data[0] >> 4);
+    // The leaf lengths of every kernel set (one threshold each).
+    std::fill(std::begin(bigint_detail::hex_read_leaf), std::end(bigint_detail::hex_read_leaf),
+              1 + (data[0] >> 1 & 7) * 2);
+    std::fill(std::begin(bigint_detail::hex_write_leaf), std::end(bigint_detail::hex_write_leaf),
+              1 + (data[0] >> 4));
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     BigInt x;
     x.assign(-12345);
