@@ -147,6 +147,41 @@ TEST_F(Differential, Multiplication)
     }
 }
 
+// Products and squares just past 2^10 to 2^16 word columns, the twisted
+// pair of convolutions forced wherever it applies (transform/twisted.h), on
+// every kernel set, against GMP: lengths spread over each span N to 1.5 N,
+// with random operands of either sign and lengths.
+TEST_F(Differential, TwistedTransformsOnEveryKernelSet)
+{
+    SCOPED_TRACE(trace());
+    RandomOperands rnd(5);
+    const Forced<int> twisted(bigint_detail::twisted_transforms, 2);
+    for (const bigint_detail::Isa isa : kKernelSets) {
+        if (!bigint_detail::isa_available(isa))
+            continue;
+        ForcedIsa forced(isa);
+        for (int log = 10; log <= 16; log += 2) {
+            // 6 digits a word: about 3 N digits an operand for N columns in all.
+            const std::size_t n = 3 * (std::size_t{1} << log);
+            const std::string at = rnd.signed_text(rnd.length(n + 3, n + n / 2)),
+                              bt = rnd.signed_text(rnd.length(n, n + n / 2));
+            SCOPED_TRACE(std::string(isa_name(isa)) + ", " + std::to_string(at.size()) + " x "
+                         + std::to_string(bt.size()));
+            const BigInt a = from_decimal(at), b = from_decimal(bt);
+            const Mpz ma(at), mb(bt);
+            BigInt x = a;
+            x *= b;
+            Mpz p;
+            mpz_mul(p.get(), ma.get(), mb.get());
+            expect_value(x, p, a.is_negative() != b.is_negative(), "a * b");
+            x = a;
+            x *= x;
+            mpz_mul(p.get(), ma.get(), ma.get());
+            expect_value(x, p, false, "a * a");
+        }
+    }
+}
+
 TEST_F(Differential, DivisionAndModulo)
 {
     SCOPED_TRACE(trace());
