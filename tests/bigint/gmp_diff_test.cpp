@@ -125,6 +125,27 @@ TEST_F(Differential, AdditionSubtractionAndComparison)
     }
 }
 
+namespace {
+
+// a * b and a * a against GMP's products, flags by the sign rules.
+void expect_product_and_square(const std::string& at, const std::string& bt)
+{
+    const BigInt a = from_decimal(at), b = from_decimal(bt);
+    const Mpz ma(at), mb(bt);
+    BigInt x;
+    x = a;
+    x *= b;
+    Mpz p;
+    mpz_mul(p.get(), ma.get(), mb.get());
+    expect_value(x, p, a.is_negative() != b.is_negative(), "a * b");
+    x = a;
+    x *= x;
+    mpz_mul(p.get(), ma.get(), ma.get());
+    expect_value(x, p, false, "a * a");
+}
+
+}  // namespace
+
 TEST_F(Differential, Multiplication)
 {
     SCOPED_TRACE(trace());
@@ -132,18 +153,7 @@ TEST_F(Differential, Multiplication)
     for (int k = 0; k < 250; ++k) {
         const std::string at = operand(rnd, 100000), bt = operand(rnd, 100000);
         SCOPED_TRACE(std::to_string(at.size()) + " x " + std::to_string(bt.size()));
-        const BigInt a = from_decimal(at), b = from_decimal(bt);
-        const Mpz ma(at), mb(bt);
-        BigInt x;
-        x = a;
-        x *= b;
-        Mpz p;
-        mpz_mul(p.get(), ma.get(), mb.get());
-        expect_value(x, p, a.is_negative() != b.is_negative(), "a * b");
-        x = a;
-        x *= x;
-        mpz_mul(p.get(), ma.get(), ma.get());
-        expect_value(x, p, false, "a * a");
+        expect_product_and_square(at, bt);
     }
 }
 
@@ -167,17 +177,7 @@ TEST_F(Differential, TwistedTransformsOnEveryKernelSet)
                               bt = rnd.signed_text(rnd.length(n, n + n / 2));
             SCOPED_TRACE(std::string(isa_name(isa)) + ", " + std::to_string(at.size()) + " x "
                          + std::to_string(bt.size()));
-            const BigInt a = from_decimal(at), b = from_decimal(bt);
-            const Mpz ma(at), mb(bt);
-            BigInt x = a;
-            x *= b;
-            Mpz p;
-            mpz_mul(p.get(), ma.get(), mb.get());
-            expect_value(x, p, a.is_negative() != b.is_negative(), "a * b");
-            x = a;
-            x *= x;
-            mpz_mul(p.get(), ma.get(), ma.get());
-            expect_value(x, p, false, "a * a");
+            expect_product_and_square(at, bt);
         }
     }
 }
