@@ -208,6 +208,33 @@ TEST(CellStore, CapEvictsTheStalestBlockWhateverItsSize)
     give_cell_block(big[1], kCapped);
 }
 
+// A miss takes a block of the next class up, which goes back to its own
+// class; with none there, the smaller classes' blocks leave before a new
+// block is taken, and larger ones stay.
+TEST(CellStore, MissBorrowsTheNextClassOrGivesSmallerBlocksBack)
+{
+    empty_shelf();
+    Watch watch;
+    void* small = take_cell_block(64 * 1024);
+    void* next = take_cell_block(2 * kMiB);
+    void* large = take_cell_block(16 * kMiB);
+    give_cell_block(small, 64 * 1024);
+    give_cell_block(next, 2 * kMiB);
+    give_cell_block(large, 16 * kMiB);
+    void* lent = take_cell_block(kMiB);
+    EXPECT_EQ(lent, next);
+    std::memset(lent, 0x5A, kMiB);
+    give_cell_block(lent, kMiB);
+    EXPECT_EQ(take_cell_block(2 * kMiB), next) << "back in its own class";
+    EXPECT_TRUE(freed_of({small, next, large}).empty());
+    void* fresh = take_cell_block(4 * kMiB);
+    EXPECT_EQ(freed_of({small, next, large}), std::vector<void*>{small});
+    EXPECT_EQ(take_cell_block(16 * kMiB), large);
+    give_cell_block(fresh, 4 * kMiB);
+    give_cell_block(next, 2 * kMiB);
+    give_cell_block(large, 16 * kMiB);
+}
+
 // A number in thread storage is destroyed at thread exit, after the thread's
 // transforms and products; a thread may also release blocks another took.
 // Nothing may crash or leak (the sanitizer build checks the latter).
