@@ -3,6 +3,7 @@
 
 #include "products.h"
 #include "transform/packed.h"
+#include "transform/plan.h"
 
 #include <algorithm>
 
@@ -208,6 +209,23 @@ void wrap_carry(Cells& w, std::int32_t carry)
     }
 }
 
+
+// Whether the wrapped product of N = K 2^log cells is taken: on 32-bit
+// builds only where its transform is shorter than the one that holds the
+// whole product's ceil(n / K) + ceil(m / K) - 1 word columns, the same K a
+// word; where it is not, the whole product is the cheaper there, without the
+// folds (callgrind, a 2 10^5 by 10^5-digit division, the reciprocal's b xh
+// whole at every level: 129.6 to 128.3 million instructions). On 64-bit
+// builds the wrapped one stays the cheaper at the same length (41.8 to 42.6
+// million with the whole).
+bool wrap_pays(std::size_t n, std::size_t m, std::size_t cells)
+{
+    if (sizeof(void*) >= 8)
+        return true;
+    const auto k = static_cast<std::size_t>(packed_word_digits(std::min(n, m)));
+    return cells / k < (std::size_t{1} << ntt::ceil_log2((n + k - 1) / k + (m + k - 1) / k - 1));
+}
+
 }  // namespace
 
 Cells wrapped_product(const Cells& a, const Cells& b, std::size_t least)
@@ -220,7 +238,8 @@ Cells wrapped_product(const std::int32_t* a, std::size_t n, const std::int32_t* 
 {
     Cells w;
     if (product_path(n, m) == ProductPath::packed_transform) {
-        if (const std::size_t cells = wrapped_product_cells(n, m, least); cells != 0) {
+        if (const std::size_t cells = wrapped_product_cells(n, m, least);
+            cells != 0 && wrap_pays(n, m, cells)) {
             w.resize(cells);
             wrapped_transform_product(a, n, b, m, cells, w.data());
             return w;
