@@ -125,7 +125,10 @@ void low_difference(const BigInt& x, const BigInt& y, std::size_t n, BigInt& r)
 // N >= p + 2, of which only q P's is formed where the product takes a
 // transform: one cyclic transform of about half the whole product's length
 // (kResidueRemainders).
-void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
+// When spent is given, its cells (the F that level holds, read by nothing
+// after this split) are released once the estimate is formed.
+void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r,
+                 BigInt* spent = nullptr)
 {
     constexpr std::size_t g = kGuard;
     const BigInt& power = *level.sixteen_power;
@@ -151,6 +154,14 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r)
         qc.assign(1, 0);
     else
         qc.erase(qc.begin(), qc.begin() + static_cast<std::ptrdiff_t>(t));
+    if (spent != nullptr)
+        Cells().swap(HexText::cells(*spent));
+    // The estimate keeps the top half of the product: moved to a block of
+    // its own length, the product's block goes back to the shelf for the
+    // remainder's product, which would otherwise take a new one that stays
+    // resident beside it.
+    if (qc.capacity() >= 2 * qc.size())
+        Cells(qc).swap(qc);
     if (kResidueRemainders && product_path(qc.size(), p) == ProductPath::packed_transform) {
         Cells w = division::wrapped_product(qc, HexText::cells(power), p + 3);
         division::residue_minus(w, HexText::cells(x));
@@ -309,8 +320,7 @@ std::string HexText::write(const BigInt& x)
     if (!kept && c.size() >= HexText::cells(*levels.back().sixteen_power).size()) {
         // The top's powers serve its one split only.
         BigInt q, r;
-        split_piece(x, levels.back(), q, r);
-        Cells().swap(top_five.digits);
+        split_piece(x, levels.back(), q, r, &top_five);
         Cells().swap(HexText::cells(sixteen.own.back()));
         write_piece(q, k - s, text.data(), levels, leaf);
         Cells().swap(HexText::cells(q));
