@@ -1,6 +1,8 @@
 // Linear helpers of the division paths, and their settled products.
 #include "division/cells.h"
 
+#include "cells/kernels.h"
+
 #include "products.h"
 #include "transform/packed.h"
 #include "transform/plan.h"
@@ -256,15 +258,29 @@ void residue_minus(Cells& w, const Cells& a)
     std::int32_t* const to = w.data();
     const std::int32_t* const from = a.data();
     std::int32_t carry = 0;
-    if (a.size() <= 2 * n) {  // the usual case: at most two pieces of a, one pass each way
+    if (a.size() <= 2 * n) {
+        // The usual case, at most two pieces of a: w = a_low - w modulo 10^n,
+        // then + a_high, by the cell kernels (a carry chain of one cell at a
+        // time, with its division by ten, cost a Newton division at 10^5
+        // digits a fifth of its time); the carries out of the top, 10^n = 1,
+        // go in at the bottom.
+        const CellKernels& kernels = cell_kernels();
         const std::size_t low = std::min(n, a.size()), high = a.size() - low;
-        std::size_t i = 0;
-        for (; i < high; ++i)
-            carry = settle_digit(from[i] + from[n + i] - to[i] + carry, to[i]);
-        for (; i < low; ++i)
-            carry = settle_digit(from[i] - to[i] + carry, to[i]);
-        for (; i < n; ++i)
-            carry = settle_digit(carry - to[i], to[i]);
+        std::uint32_t borrow = kernels.subtract(to, from, to, low, 0);
+        if (low < n) {  // 0 - w - borrow modulo 10^(n - low): nines' complement plus 1 - borrow
+            std::int32_t* const top = to + low;
+            const std::size_t k = n - low;
+            for (std::size_t i = 0; i < k; ++i)
+                top[i] = 9 - top[i];
+            std::int32_t one = 1 - static_cast<std::int32_t>(borrow);
+            for (std::size_t i = 0; one != 0 && i < k; ++i)
+                one = settle_digit(top[i] + one, top[i]);
+            borrow = one == 0;  // none only where the 1 ran out of the top: cells and borrow 0
+        }
+        std::uint32_t up = high != 0 ? kernels.add(to, to, from + n, high, 0) : 0;
+        for (std::size_t i = high; up != 0 && i < n; ++i)
+            up = static_cast<std::uint32_t>(settle_digit(to[i] + 1, to[i]));
+        carry = static_cast<std::int32_t>(up) - static_cast<std::int32_t>(borrow);
     } else {
         for (std::size_t i = 0; i < n; ++i) {
             std::int32_t v = carry - to[i];

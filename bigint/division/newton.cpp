@@ -33,6 +33,7 @@
 #include "isa.h"
 #include "tuning.h"
 #include "division/cells.h"
+#include "cells/kernels.h"
 
 #include <algorithm>
 #include <cassert>
@@ -56,16 +57,35 @@ std::size_t exact_reciprocal_below()
 // cells, a product's, have room for the n + 2 that it takes here.
 void shift_and_join(Cells& c, const Cells& xh, std::size_t t, bool add)
 {
-    const std::size_t length = t + xh.size() + 1;
-    if (c.size() < length)
-        c.resize(length, 0);
-    std::int32_t carry = 0;
-    for (std::size_t i = 0; i < c.size(); ++i) {
-        const std::int32_t v = (add ? c[i] : -c[i]) + (i >= t && i - t < xh.size() ? xh[i - t] : 0) + carry;
-        carry = (v + 20) / 10 - 2;  // floor(v / 10), v >= -10
-        c[i] = v - 10 * carry;
+    // By the cell kernels over xh's span; below it the subtraction is the
+    // nines' complement plus one, a borrow unless those cells are all 0.
+    const std::size_t m = xh.size();
+    if (c.size() < t + m + 1)
+        c.resize(t + m + 1, 0);
+    const CellKernels& kernels = cell_kernels();
+    std::int32_t* const to = c.data();
+    const auto plus_one = [to](std::size_t from, std::size_t end) {  // true when it runs out of the top
+        for (std::size_t i = from; i < end; ++i) {
+            if (to[i] != 9) {
+                ++to[i];
+                return false;
+            }
+            to[i] = 0;
+        }
+        return true;
+    };
+    if (add) {
+        const bool up = kernels.add(to + t, to + t, xh.data(), m, 0) != 0 && plus_one(t + m, c.size());
+        assert(!up && "the sum fits");
+        (void)up;
+    } else {
+        for (std::size_t i = 0; i < t; ++i)
+            to[i] = 9 - to[i];
+        const std::uint32_t borrow = plus_one(0, t) ? 0 : 1;
+        [[maybe_unused]] const std::uint32_t out = kernels.subtract(to + t, xh.data(), to + t, m, borrow);
+        assert(out == 0 && std::all_of(to + t + m, to + c.size(), [](std::int32_t v) { return v == 0; })
+               && "the difference is not negative");
     }
-    assert(carry == 0 && "the sum is not negative and fits");
     trim(c);
 }
 
