@@ -63,7 +63,7 @@ bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotien
     bigint_detail::Cells r;
     std::uint64_t d;
     if (short_divisor(divisor.digits, d)) {
-        if (division::divide_machine_words(a.digits, d, &quotient.digits, remainder.digits)) {
+        if (division::divide_machine_words(a.digits, d, &quotient.digits, &remainder.digits)) {
             remainder.negative = remainder_negative;
             quotient.negative = quotient_negative;
             return true;
@@ -99,8 +99,7 @@ bool BigInt::quotient_into(const BigInt& a, const BigInt& divisor, BigInt& quoti
     const bool quotient_negative = a.negative != divisor.negative;
     std::uint64_t d;
     if (short_divisor(divisor.digits, d)) {
-        bigint_detail::Cells r;
-        if (!division::divide_machine_words(a.digits, d, &quotient.digits, r))
+        if (!division::divide_machine_words(a.digits, d, &quotient.digits, nullptr))
             division::short_divide(a.digits, d, &quotient.digits);
     } else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells) {
         division::quotient_magnitudes(a.digits, divisor.digits, quotient.digits);
@@ -119,7 +118,7 @@ bool BigInt::remainder_into(const BigInt& a, const BigInt& divisor, BigInt& rema
         // The remainder alone, without forming the quotient's cells; a
         // machine-word dividend is read whole before the remainder (which may
         // be it) is written.
-        if (!division::divide_machine_words(a.digits, d, nullptr, remainder.digits))
+        if (!division::divide_machine_words(a.digits, d, nullptr, &remainder.digits))
             remainder.digits = division::cells_of(division::short_remainder(a.digits, d));
         remainder.negative = a.negative;
         return true;

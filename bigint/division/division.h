@@ -97,9 +97,10 @@ std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* qu
 std::size_t digit_count(std::uint64_t v);
 
 // Whether a fits a machine word (19 cells; 38 and two words with 128-bit
-// products), and if so q = floor(a / d) into *quotient (unless null) and
-// a - q d into remainder, by native division. The quotient may be a itself.
-bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cells& remainder);
+// products), and if so q = floor(a / d) into *quotient and a - q d into
+// *remainder (each unless null), by native division. The quotient or the
+// remainder may be a itself.
+bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cells* remainder);
 
 // The remainder of a by d > 0 alone, by the cheapest of short_divide, the
 // folds (128-bit products, d < 2^62, dividends below kLongestFoldDividend

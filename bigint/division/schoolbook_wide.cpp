@@ -108,10 +108,14 @@ inline Wide wide_word_of(const std::int32_t* c)
 
 // The words of 18 cells of a into w[0, count), zeros past the cells. With
 // SSE2, two words a step: their four runs of eight cells joined as in
-// pack_words<8>, the two top cells of each word added on.
+// pack_words<8>, the two top cells of each word added on; the words left,
+// the last partial one included, one a step by masked_word_of where the
+// storage holds 16 cells from the word's start (always for short values).
 void wide_words_of(const Cells& a, Wide* w, std::size_t count)
 {
-    const std::size_t full = std::min(a.size() / kWideDigits, count);
+    const std::size_t n = a.size();
+    const std::size_t full = std::min(n / kWideDigits, count);
+    const std::size_t words = std::min((n + kWideDigits - 1) / kWideDigits, count);
     const std::int32_t* cells = a.data();
     std::size_t j = 0;
 #if defined(BIGINT_X86_64)
@@ -136,15 +140,18 @@ void wide_words_of(const Cells& a, Wide* w, std::size_t count)
                                                  + static_cast<Wide>(top[0] + 10 * top[1]) * 10000000000000000ULL;
         }
     }
+    for (; j < words && kWideDigits * j + 16 <= a.capacity(); ++j)
+        w[j] = masked_word_of(cells + kWideDigits * j, std::min(n - kWideDigits * j, kWideDigits));
 #endif
     for (; j < full; ++j)
         w[j] = wide_word_of(cells + kWideDigits * j);
-    std::fill(w + full, w + count, 0);
-    if (full < count && a.size() > kWideDigits * full) {
-        std::int32_t tail[kWideDigits] = {};
-        std::copy(a.begin() + static_cast<std::ptrdiff_t>(kWideDigits * full), a.end(), tail);
-        w[full] = wide_word_of(tail);
+    if (j < words) {  // the last word, partial: its n - 18 j cells alone
+        Wide top = 0;
+        for (std::size_t i = n; i-- > kWideDigits * j;)
+            top = top * 10 + static_cast<Wide>(cells[i]);
+        w[j++] = top;
     }
+    std::fill(w + j, w + count, 0);
 }
 
 // Up to this many words are written without the kernel set's vector loop.

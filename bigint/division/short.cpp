@@ -39,6 +39,7 @@ inline std::uint32_t small_value_of(const std::int32_t* c, std::size_t n)
 }
 #endif
 
+#if !defined(BIGINT_X86_64)
 // The value of the n <= 19 cells from c: two independent chains, so that the
 // conversion's latency is about half the cells' count. Without 128-bit
 // products (32-bit targets, where each 64-bit step takes three
@@ -67,13 +68,28 @@ std::uint64_t value_of(const std::int32_t* c, std::size_t n)
     return high * scale + low;
 #endif
 }
+#endif
+
+// value_of for the n <= 19 cells of a from cell `from`, where a's storage
+// holds 16 cells from there (every sequence has kInlineCells): on x86-64 the
+// masked SSE2 joins of pack.h, with no chain of a multiplication per cell.
+inline std::uint64_t value_of(const Cells& a, std::size_t from, std::size_t n)
+{
+#if defined(BIGINT_X86_64)
+    static_assert(Cells::kInlineCells >= 19 + 16, "masked_word_of reads 16 cells from cell 19");
+    assert(from + 16 <= a.capacity());
+    return masked_word_of(a.data() + from, n);
+#else
+    return value_of(a.data() + from, n);
+#endif
+}
 
 }  // namespace
 
 bool fits_word(const Cells& d, std::uint64_t& v)
 {
     if (d.size() <= 19) {  // 10^19 - 1 < 2^64
-        v = value_of(d.data(), d.size());
+        v = value_of(d, 0, d.size());
         return true;
     }
     if (d.size() > 20)
@@ -83,7 +99,7 @@ bool fits_word(const Cells& d, std::uint64_t& v)
     // of 2^64 - 1.
     constexpr std::uint64_t most = kMax64 / 10;
     constexpr auto last = static_cast<std::int32_t>(kMax64 % 10);
-    v = value_of(d.data() + 1, 19);
+    v = value_of(d, 1, 19);
     if (v > most || (v == most && d[0] > last))
         return false;
     v = v * 10 + static_cast<std::uint64_t>(d[0]);
@@ -172,12 +188,32 @@ void put_cells(std::int32_t* d, std::uint64_t v, std::size_t count)
     }
 }
 
-// The cells of v in normal form.
+// The cells of v in normal form. With SSE2, eight digits a put_eight_digits
+// up to 16, then v's three words of eight digits by one put_four_words into
+// the 32 cells every sequence holds.
 void write_cells(std::uint64_t v, Cells& out)
 {
     const std::size_t n = digit_count(v);
+#if defined(BIGINT_X86_64)
+    static_assert(Cells::kInlineCells >= 32, "four words of eight cells fit every sequence");
+    if (n <= 8) {
+        out.resize(8);
+        put_eight_digits(out.data(), static_cast<std::uint32_t>(v));
+    } else if (n <= 16) {
+        const std::uint64_t high = Decimal<8>::divide(v);
+        out.resize(16);
+        put_eight_digits(out.data(), static_cast<std::uint32_t>(v - high * 100000000));
+        put_eight_digits(out.data() + 8, static_cast<std::uint32_t>(high));
+    } else {
+        const std::uint64_t high = Decimal<8>::divide(v), top = Decimal<8>::divide(high);
+        out.resize(32);
+        put_four_words<8>(out.data(), _mm_set_epi32(0, static_cast<int>(top), static_cast<int>(high - top * 100000000),
+                                                    static_cast<int>(v - high * 100000000)));
+    }
+#else
     out.resize((n + 7) / 8 * 8);
     put_cells(out.data(), v, n);
+#endif
     out.resize(n);
 }
 
@@ -220,14 +256,15 @@ std::size_t digit_count(std::uint64_t v)
     return estimate + (w >= kPowers[estimate]);
 }
 
-bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cells& remainder)
+bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cells* remainder)
 {
     assert(d != 0 && "a divisor of zero is refused before");
     const std::size_t n = a.size();
     if (n <= 19) {
-        const std::uint64_t v = value_of(a.data(), n);
+        const std::uint64_t v = value_of(a, 0, n);
         const std::uint64_t q = v / d;
-        write_cells(v - q * d, remainder);
+        if (remainder != nullptr)
+            write_cells(v - q * d, *remainder);
         if (quotient != nullptr)
             write_cells(q, *quotient);
         return true;
@@ -239,7 +276,7 @@ bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cell
         // below d.
         __extension__ typedef unsigned __int128 Wide2;
         constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
-        const Wide2 v = static_cast<Wide2>(value_of(a.data() + 19, n - 19)) * kTen19 + value_of(a.data(), 19);
+        const Wide2 v = static_cast<Wide2>(value_of(a, 19, n - 19)) * kTen19 + value_of(a, 0, 19);
         const auto hi = static_cast<std::uint64_t>(v >> 64), lo = static_cast<std::uint64_t>(v);
         const std::uint64_t q1 = hi < d ? 0 : hi / d;  // 0 for most dividends: no division
         std::uint64_t q0, r;
@@ -250,7 +287,8 @@ bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cell
         q0 = static_cast<std::uint64_t>(rest / d);
         r = static_cast<std::uint64_t>(rest % d);
 #endif
-        write_cells(r, remainder);
+        if (remainder != nullptr)
+            write_cells(r, *remainder);
         if (quotient != nullptr) {
             // q = q1 2^64 + q0 < 10^38: its low 19 digits and the rest, each
             // below 10^19, the rest's division again of two words by one.

@@ -150,6 +150,39 @@ TEST(LongDivision, EveryPathAgreesWithTheReference)
     }
 }
 
+// The wide schoolbook reads each 18-cell word of an operand with masked
+// loads where the operand's storage holds 16 cells from the word's start, and
+// a cell at a time where it does not: every dividend length from 38 to 110
+// cells (the last word whole or partial, inline and heap storage), each in
+// storage of exactly its length and in storage twice as long, by divisors of
+// one and two words and longer.
+TEST(LongDivision, EveryDividendLengthWithStorageOfEveryRoom)
+{
+    RandomOperands rnd;
+    auto stored = [](const std::string& text, std::size_t room) {
+        const BigInt parsed = from_decimal(text);
+        BigInt x = parsed;
+        bigint_detail::Cells& d = BigIntProbe::digits(x);
+        bigint_detail::Cells exact;
+        exact.reserve(room);
+        exact.assign(BigIntProbe::digits(parsed).begin(), BigIntProbe::digits(parsed).end());
+        d.swap(exact);
+        return x;
+    };
+    for (const std::size_t m : {20, 35, 36, 37, 50}) {
+        for (std::size_t n = std::max<std::size_t>(m, 38); n <= 110; ++n) {
+            const std::string at = with_sign(rnd.digits(n), n & 1), bt = with_sign(rnd.digits(m), n & 2);
+            for (const std::size_t room : {n, 2 * n}) {
+                SCOPED_TRACE(std::to_string(n) + " by " + std::to_string(m) + " digits in room for "
+                             + std::to_string(room));
+                const BigInt a = stored(at, room), b = stored(bt, room == n ? m : 2 * m);
+                if (a.greater_magnitude(b, true))
+                    expect_paths_agree(a, b);
+            }
+        }
+    }
+}
+
 // Divisors one word past 64 bits and at the edges of words of nine and of
 // 18 digits (the top word 1, normalized by the largest factor, or at least
 // half the base, by none), a divisor
