@@ -97,7 +97,7 @@ void BM_DividePathNewton(benchmark::State& state) { division_path_bench(state, t
 
 void path_sizes(benchmark::internal::Benchmark* b)
 {
-    for (std::int64_t m : {150, 200, 300, 400, 500, 700, 1000, 1400, 2000, 3000, 5000})
+    for (std::int64_t m : {150, 200, 300, 400, 500, 700, 1000, 1400, 2000, 3000, 5000, 7000, 10000, 14000})
         for (std::int64_t ratio : {2, 8})
             b->Args({ratio * m, m});
     for (std::int64_t m : {700, 1000, 1400})

@@ -30,21 +30,16 @@ int compare(const Cells& a, const Cells& b)
     return 0;
 }
 
+// The carry or borrow past b's cells runs on through a's, by the cell
+// kernels over b's span.
 void add_into(Cells& a, const Cells& b)
 {
     if (a.size() < b.size())
         a.resize(b.size(), 0);
-    std::int32_t carry = 0;
-    std::size_t i = 0;
-    for (; i < b.size(); ++i) {
-        const std::int32_t s = a[i] + b[i] + carry;
-        carry = s >= 10;
-        a[i] = s - 10 * carry;
-    }
-    for (; carry != 0 && i < a.size(); ++i) {
-        const std::int32_t s = a[i] + carry;
-        carry = s >= 10;
-        a[i] = s - 10 * carry;
+    std::uint32_t carry = cell_kernels().add(a.data(), a.data(), b.data(), b.size(), 0);
+    for (std::size_t i = b.size(); carry != 0 && i < a.size(); ++i) {
+        carry = a[i] == 9;
+        a[i] = carry != 0 ? 0 : a[i] + 1;
     }
     if (carry != 0)
         a.push_back(1);
@@ -53,17 +48,10 @@ void add_into(Cells& a, const Cells& b)
 void subtract_from(Cells& a, const Cells& b)
 {
     assert(compare(a, b) >= 0 && "the subtrahend is not the greater");
-    std::int32_t borrow = 0;
-    std::size_t i = 0;
-    for (; i < b.size(); ++i) {
-        const std::int32_t s = a[i] - b[i] - borrow;
-        borrow = s < 0;
-        a[i] = s + 10 * borrow;
-    }
-    for (; borrow != 0; ++i) {
-        const std::int32_t s = a[i] - borrow;
-        borrow = s < 0;
-        a[i] = s + 10 * borrow;
+    std::uint32_t borrow = cell_kernels().subtract(a.data(), a.data(), b.data(), b.size(), 0);
+    for (std::size_t i = b.size(); borrow != 0; ++i) {
+        borrow = a[i] == 0;
+        a[i] = borrow != 0 ? 9 : a[i] - 1;
     }
     trim(a);
 }

@@ -54,6 +54,20 @@ namespace bigint_detail {
 //    300000 x 3000: 5061 / 4598, 5599 / 10064.
 // AVX-512 was not measured there; it takes AVX2's crossing.
 //
+// With Newton's products modulo 10^N - 1 and its linear passes on the cell
+// kernels, its AVX2 crossing moved down. Schoolbook and Newton alternated in
+// one process, medians of 11 to 15 rounds, microseconds, on an AMD EPYC
+// (Zen 3, no AVX-512) with a load of about 4.7; AVX2, then portable:
+//  - 2n by n: 10000 x 5000: 123 / 151, 120 / 203; 14000 x 7000: 221 / 248;
+//    16000 x 8000: 336 / 283, 298 / 423; 18000 x 9000: 310 / 300;
+//    20000 x 10000: 287 / 220, 479 / 499; 24000 x 12000: 381 / 254,
+//    616 / 532;
+//  - 8n by n: 16000 x 2000: 141 / 204; 24000 x 3000: 309 / 392, 283 / 449;
+//    32000 x 4000: 523 / 406, 682 / 778; 40000 x 5000: 650 / 436,
+//    906 / 950; 56000 x 7000: 1158 / 724;
+//  - 100n by n: 100000 x 1000: 793 / 1087; 140000 x 1400: 1318 / 1720.
+// AVX2 (and AVX-512 with it) from 8,000 cells; the portable set keeps 12,000.
+//
 // The nine-digit schoolbook with its step loop per kernel set and AVX2
 // normalization, against Newton with products modulo 10^N - 1, on a 32-bit
 // build (AVX2, BM_DividePath*, microseconds, medians of 3, loaded AMD EPYC
@@ -61,7 +75,7 @@ namespace bigint_detail {
 // 88.6 / 132; 6000 x 3000: 176 / 215; 10000 x 5000: 390 / 269; 8n by n:
 // 16000 x 2000: 562 / 356. AVX2 takes the portable set's crossing.
 #if defined(__SIZEOF_INT128__)
-std::size_t newton_division_threshold[3] = {12000, 12000, 12000};
+std::size_t newton_division_threshold[3] = {12000, 8000, 8000};
 std::size_t newton_long_dividend_cells = 2500;
 #else
 std::size_t newton_division_threshold[3] = {3200, 3200, 3200};
