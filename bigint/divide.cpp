@@ -68,7 +68,11 @@ bool BigInt::divide_into(const BigInt& a, const BigInt& divisor, BigInt& quotien
             quotient.negative = quotient_negative;
             return true;
         }
-        r = division::cells_of(division::short_divide(a.digits, d, &quotient.digits));
+        // The remainder is an object of its own: written in place, no swap.
+        division::write_cells(division::short_divide(a.digits, d, &quotient.digits), remainder.digits);
+        remainder.negative = remainder_negative;
+        quotient.negative = quotient_negative;
+        return true;
     } else if (bigint_detail::fast_long_division && divisor.digits.size() >= division::kMinDivisorCells) {
         // The remainder is an object of its own: written in place, no swap.
         division::divide_magnitudes(a.digits, divisor.digits, quotient.digits, remainder.digits);
@@ -119,7 +123,7 @@ bool BigInt::remainder_into(const BigInt& a, const BigInt& divisor, BigInt& rema
         // machine-word dividend is read whole before the remainder (which may
         // be it) is written.
         if (!division::divide_machine_words(a.digits, d, nullptr, &remainder.digits))
-            remainder.digits = division::cells_of(division::short_remainder(a.digits, d));
+            division::write_cells(division::short_remainder(a.digits, d), remainder.digits);
         remainder.negative = a.negative;
         return true;
     }

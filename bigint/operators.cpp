@@ -185,7 +185,8 @@ BigInt operator/(const BigInt& a, const BigInt& b)
     BigInt quotient;
     if (!BigInt::quotient_into(a, b, quotient))
         division_by_zero();
-    return std::move(quotient.with_plain_zero());
+    quotient.with_plain_zero();
+    return quotient;  // named: returned in place
 }
 
 BigInt operator%(const BigInt& a, const BigInt& b)
@@ -193,7 +194,8 @@ BigInt operator%(const BigInt& a, const BigInt& b)
     BigInt remainder;
     if (!BigInt::remainder_into(a, b, remainder))
         division_by_zero();
-    return std::move(remainder.with_plain_zero());
+    remainder.with_plain_zero();
+    return remainder;  // named: returned in place
 }
 
 BigInt operator-(BigInt&& a)

@@ -45,8 +45,8 @@ namespace bigint_detail::division {
 // Whether the magnitude d fits in 64 bits, and its value v.
 bool fits_word(const Cells& d, std::uint64_t& v);
 
-// The cells of v in normal form.
-Cells cells_of(std::uint64_t v);
+// The cells of v in normal form, into out.
+void write_cells(std::uint64_t v, Cells& out);
 
 // 10^k and floor((2^64 - 1) / 10^k) for k = 0..19.
 struct StepBounds {

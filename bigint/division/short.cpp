@@ -188,6 +188,8 @@ void put_cells(std::int32_t* d, std::uint64_t v, std::size_t count)
     }
 }
 
+}  // namespace
+
 // The cells of v in normal form. With SSE2, eight digits a put_eight_digits
 // up to 16, then v's three words of eight digits by one put_four_words into
 // the 32 cells every sequence holds.
@@ -215,15 +217,6 @@ void write_cells(std::uint64_t v, Cells& out)
     put_cells(out.data(), v, n);
 #endif
     out.resize(n);
-}
-
-}  // namespace
-
-Cells cells_of(std::uint64_t v)
-{
-    Cells d;
-    write_cells(v, d);
-    return d;
 }
 
 // From the bit length, the estimate floor(bits log10 2) corrected once
