@@ -269,14 +269,21 @@ Wide reciprocal_of(Wide2 V)
 // with no division and no branch. T stays a 128-bit integer from step to
 // step, split into words of 18 digits only at the end, so the chain from
 // one step to the next is four multiplications deep.
-// The quotient's words go to q[0, count - 2], the remainder to u[0, 2).
-void divide_by_two_words(Wide* u, std::size_t count, const Wide* v, Wide* q)
+//
+// The dividend's words u[0, count) are read as they are, u[count - 1] = 0,
+// and normalized on the way: the window of d u is (d T) B + d u[j], d u[j] <
+// B^2 / 2 formed apart from the chain, d T the running remainder, in place
+// of a pass that multiplies the dividend's words by d with a carry from
+// each to the next. The quotient's words go to q[0, count - 2], the
+// normalized remainder to rest_words[0, 2) (which may be u).
+void divide_by_two_words(const Wide* u, std::size_t count, const Wide* v, Wide d, Wide* q, Wide* rest_words)
 {
+    assert(u[count - 1] == 0);
     const Wide2 V = static_cast<Wide2>(v[1]) * kWideBase + v[0];
     const Wide R = reciprocal_of(V);
-    Wide2 rest = static_cast<Wide2>(u[count - 1]) * kWideBase + u[count - 2];  // below V
+    Wide2 rest = static_cast<Wide2>(u[count - 2]) * d;  // below V
     for (std::size_t j = count - 2; j-- > 0;) {
-        const Wide2 low = static_cast<Wide2>(static_cast<Wide>(rest)) * kWideBase + u[j];
+        const Wide2 low = static_cast<Wide2>(static_cast<Wide>(rest)) * kWideBase + static_cast<Wide2>(u[j]) * d;
         const Wide2 high = static_cast<Wide2>(static_cast<Wide>(rest >> 64)) * kWideBase + (low >> 64);  // U / 2^64
         Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(high >> 52)) * R) >> 64);
         rest = (high << 64 | static_cast<Wide>(low)) - static_cast<Wide2>(c) * V;
@@ -285,7 +292,7 @@ void divide_by_two_words(Wide* u, std::size_t count, const Wide* v, Wide* q)
         c += over;
         q[j] = c;
     }
-    u[1] = split_wide(rest, u[0]);
+    rest_words[1] = split_wide(rest, rest_words[0]);
 }
 
 // --- Algorithm D with delayed carries ------------------------------------
@@ -527,17 +534,17 @@ void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
     wide_words_of(a, u, count);
     wide_words_of(b, v, m);
     const Wide d = kWideBase / (v[m - 1] + 1);
-    if (d > 1) {
-        multiply_wide(u, count, d);
+    if (d > 1)
         multiply_wide(v, m, d);
-    }
-    const Wide top = v[m - 1];
-    assert(top >= kWideBase / 2 && "a normalized divisor");
     if (m == 2 && count - m >= two_word_reciprocal_words) {
-        divide_by_two_words(u, count, v, quotient);
+        divide_by_two_words(u, count, v, d, quotient, u);
         finish_wide(u, m, d, quotient, count - m, q, r);
         return;
     }
+    if (d > 1)
+        multiply_wide(u, count, d);
+    const Wide top = v[m - 1];
+    assert(top >= kWideBase / 2 && "a normalized divisor");
     if (m >= 3 && m >= delayed_carries_words) {
         divide_delayed(u, count, v, m, quotient);
         finish_wide(u, m, d, quotient, count - m, q, r);
