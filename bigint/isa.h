@@ -6,8 +6,9 @@
 // (division/).
 // Isa::scalar is the portable set: the cell kernels and transforms in it take
 // the vector unit that the target always has (SSE2 on x86, checked at run
-// time on 32-bit builds; NEON for the transforms on 64-bit ARM), the rest
-// are plain C++; the plain C++ kernels stay the reference of every set.
+// time on 32-bit builds; NEON for the transforms on 64-bit ARM), and so do
+// the packed-word schoolbook's on x86-64 (SSE2); the rest are plain C++; the
+// plain C++ kernels stay the reference of every set.
 #ifndef BIGINT_ISA_H
 #define BIGINT_ISA_H
 

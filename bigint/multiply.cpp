@@ -17,6 +17,7 @@
 // builds), multiplied column by column, and the product's digits written once
 // into the receiver's own storage, with no accumulator (words/small.h).
 #include "bigint.h"
+#include "config.h"
 #include "digits/pack.h"
 #include "digits/put.h"
 #include "digits/tens.h"
@@ -54,7 +55,10 @@ namespace bigint_detail {
 // Karatsuba in the words schoolbook (by the shorter operand's words; 1000,
 // 4000 and 8000 digits, products): AVX-512 without it 3.40, 31.7, 120, from
 // 128 words 3.38, 26.5, 82; AVX2 without 3.92, 36.0, 141, from 128 3.48, 27.2,
-// 84; portable without 7.50, 102, 389, from 48 words 7.63, 57.4, 170.
+// 84; portable without 7.50, 102, 389, from 48 words 7.63, 57.4, 170. With
+// the portable set's SSE2 kernels on x86-64 (AMD EPYC, Zen 3, fastest of 15
+// runs, 2000 digits, then 3000): from 48 words 12.7, 31.9; from 96 9.85,
+// 31.1; from 128 10.5, 30.4; from 192 13.3 (plain C++ kernels elsewhere: 48).
 // Products through machine words against the paths below them (x = a * b,
 // a and b of n digits, AVX2, AMD EPYC (Zen 3), ns, best of ten): n = 100 289
 // against 461, 250 767 against 945, 320 1094 against 1233, 360 1342 against
@@ -67,7 +71,11 @@ namespace bigint_detail {
 // 627, 1000 x 1000 4993 / 3209 / 3476, 1000 x 16 1095 / 842 / 1100, 1000 x 1
 // 730 / 494 / 923; against the words schoolbook's Karatsuba above 1024
 // (vector_product_limit): 1200 x 1200 2789 against 2952, 1500 x 1500 4019
-// against 4101, 2000 x 2000 6496 against 6097.
+// against 4101, 2000 x 2000 6496 against 6097. The portable set's SSE2
+// kernels (x86-64), the same machine, fastest of 15, 16-digit columns or the
+// words schoolbook / vector: 128 x 128 250 / 268, 192 x 192 550 / 548, 320 x
+// 320 1070 / 1178, 400 x 400 1941 / 1349, 1000 x 1000 6719 / 5632, 1500 x
+// 1500 10935 / 11368: level up to 320 cells, so the same bounds.
 std::size_t small_product_cells = 320;
 std::size_t vector_product_cells = 96;
 std::size_t vector_product_limit = 1536;
@@ -78,7 +86,11 @@ std::size_t packed_transform_threshold[3] = {3000, 4000, 3000};
 #else
 std::size_t packed_transform_threshold[3] = {5000, 4000, 3000};
 #endif
+#if defined(BIGINT_X86_64_KERNELS)
+std::size_t karatsuba_words[3] = {96, 128, 128};
+#else
 std::size_t karatsuba_words[3] = {48, 128, 128};
+#endif
 int transform_log_limit = ntt::kMaxLog;
 
 void schoolbook_column_sums(const std::int32_t* a, std::size_t n, const std::int32_t* b,

@@ -4,8 +4,9 @@
 // product and the next carry. Every column's word is split into words of
 // eight digits and all of them written as cells in one pass (digits/put.h),
 // eight cells a word, the cells above the product's n + m trimmed after.
-// On 64-bit builds with vector kernels, longer operands go through words of
-// eight digits and the vector rows kernel instead (vector_product below).
+// On 64-bit builds with vector kernels (SSE2, AVX2 and AVX-512 on x86-64),
+// longer operands go through words of eight digits and the vector rows
+// kernel instead (vector_product below).
 #include "words/small.h"
 
 #include "digits/machine_word.h"
@@ -300,7 +301,7 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
 #if defined(__SIZEOF_INT128__)
     if (std::max(n, m) >= vector_product_cells
         && std::max(n, m) <= std::min(vector_product_limit, kVectorProductCells)
-        && chosen_isa() != Isa::scalar && vector_product(out, a, b))
+        && vector_product(out, a, b))
         return true;
 #endif
     limit = std::min(limit, kSmallProductCells);

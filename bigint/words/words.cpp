@@ -19,7 +19,8 @@
 
 namespace bigint_detail::words {
 
-// avx2.cpp and avx512.cpp; nulls where unavailable.
+// sse2.cpp, avx2.cpp and avx512.cpp; nulls where unavailable.
+Kernels sse2_kernels();
 Kernels avx2_kernels();
 Kernels avx512_kernels();
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr std::size_t kGroupRows = 1800;
 
-// The portable kernels, the reference of the vector ones.
+// The plain C++ kernels, the reference of the vector ones.
 void add_rows(Operand words, std::size_t n, const std::uint32_t* b, std::size_t m,
               std::uint64_t* acc)
 {
@@ -272,8 +273,11 @@ Kernels kernels(Isa isa)
     case Isa::scalar:
         break;
     }
-    return {add_rows, add_square, false};
+    const Kernels sse2 = sse2_kernels();
+    return sse2.rows != nullptr ? sse2 : portable_kernels();
 }
+
+Kernels portable_kernels() { return {add_rows, add_square, false}; }
 
 void schoolbook_product(const std::int32_t* a, std::size_t n, const std::int32_t* b,
                         std::size_t m, std::int32_t* acc)

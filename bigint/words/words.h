@@ -53,7 +53,10 @@ struct Kernels {
     SquareKernel square;
     bool wide;  // which form of Operand the kernels read
 };
+// The kernels of a set: the portable set's are SSE2 on x86-64 and plain C++
+// elsewhere; portable_kernels() gives the plain C++ ones, the reference.
 Kernels kernels(Isa isa);
+Kernels portable_kernels();
 
 }  // namespace bigint_detail::words
 

@@ -606,8 +606,9 @@ TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
 }
 
 // Products through the vector kernels' words of eight digits (words/small.h)
-// on every kernel set (the portable one has no vector kernels: there the
-// same lengths take the 16-digit columns or the words schoolbook), the longer
+// on every kernel set (the portable one's are SSE2 on x86-64; elsewhere it
+// has none, and the same lengths take the 16-digit columns or the words
+// schoolbook), the longer
 // operand on both sides of vector_product_cells and vector_product_limit and
 // of that limit raised to the build's most, the shorter one word of eight
 // digits to as long; squares and x = x * x among them (products_of).

@@ -1,5 +1,6 @@
 // The packed-word schoolbook's kernels: every kernel set's rows and square
-// kernels against the portable ones.
+// kernels (the portable set's SSE2 ones on x86-64 among them) against the
+// plain C++ ones.
 #include "isa.h"
 #include "kernel_sets.h"
 #include "random_operands.h"
@@ -17,7 +18,7 @@ using detail::Isa;
 
 }  // namespace
 
-// The rows and square kernels of every set against the portable ones on words
+// The rows and square kernels of every set against the plain C++ ones on words
 // at their largest, deep enough for the column sums to wrap modulo 2^64.
 TEST(WordsKernels, RowsKernelsAgree)
 {
@@ -37,9 +38,9 @@ TEST(WordsKernels, RowsKernelsAgree)
         for (std::size_t m : {std::size_t{1}, std::size_t{5}, std::size_t{300}}) {
             std::vector<std::uint32_t> b(m, 0xFFFFFFFFu);
             std::vector<std::uint64_t> want(n + m - 1 + kPadWords, 5);
-            detail::words::kernels(Isa::scalar).rows(operand(), n, b.data(), m, want.data());
+            detail::words::portable_kernels().rows(operand(), n, b.data(), m, want.data());
             want.resize(n + m - 1);
-            for (Isa isa : {Isa::avx2, Isa::avx512}) {
+            for (Isa isa : kKernelSets) {
                 if (!detail::isa_available(isa))
                     continue;
                 std::vector<std::uint64_t> got(n + m - 1 + kPadWords, 5);
@@ -52,9 +53,9 @@ TEST(WordsKernels, RowsKernelsAgree)
         for (std::size_t j = 0; j < n; ++j)
             narrow[kPadWords + j] >>= 1;
         std::vector<std::uint64_t> want(2 * n - 1 + kPadWords, 5);
-        detail::words::kernels(Isa::scalar).square(operand(), n, want.data());
+        detail::words::portable_kernels().square(operand(), n, want.data());
         want.resize(2 * n - 1);
-        for (Isa isa : {Isa::avx2, Isa::avx512}) {
+        for (Isa isa : kKernelSets) {
             if (!detail::isa_available(isa))
                 continue;
             std::vector<std::uint64_t> got(2 * n - 1 + kPadWords, 5);
