@@ -233,7 +233,7 @@ BigInt& BigInt::operator-=(const BigInt& other)
 //
 // A greater of fewer than kShortSumCells cells takes the short kernels,
 // which write the whole result, carry or borrow past the lesser included, in
-// one pass of masked steps (one step with AVX2).
+// one pass of masked steps (one or two with AVX2).
 //
 // Operands of machine words take the cells' way here too: into storage of its
 // own the kernels write a sum of 5 to 19 digits in 20 to 39 ns where the

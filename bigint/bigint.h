@@ -101,7 +101,9 @@ public:
     using iterator = std::int32_t*;
     using const_iterator = const std::int32_t*;
 
-    static constexpr std::size_t kInlineCells = 48;
+    // 64: a sum of up to 63 cells is written by the short kernels
+    // (cells/kernels.h), which need that much storage on every side.
+    static constexpr std::size_t kInlineCells = 64;
 
     Cells() noexcept = default;
     Cells(const Cells& other) { assign(other.begin(), other.end()); }

@@ -20,8 +20,10 @@
 
 namespace bigint_detail {
 
-// The short sums (add_short, subtract_short) take greaters of fewer cells.
-constexpr std::size_t kShortSumCells = 32;
+// The short sums (add_short, subtract_short) take greaters of fewer cells:
+// two AVX2 steps, so that a sum of 33 to 63 cells takes them too (callgrind,
+// x = a + b at 50 digits, AVX2: 353 instructions, 317 with them).
+constexpr std::size_t kShortSumCells = 64;
 
 struct CellKernels {
     // out[0, n) becomes the cells of a + b + carry (carry 0 or 1); the

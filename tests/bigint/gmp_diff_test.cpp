@@ -503,15 +503,16 @@ std::vector<std::string> outcomes(const BigInt& a, const BigInt& b)
 // The machine-word paths and the inline cells against the cell paths
 // (machine_words off) and GMP, for every pair of lengths around their
 // thresholds: 18 to 20 cells (one word, and sums of two 19-cell words that
-// pass 2^64), 7 to 9 and 16 to 17 (words of eight digits), 47 to 49 (the
-// inline cells), 103 to 105 (the short products); all signs, both zeros, all
-// nines and powers of ten among the operands.
+// pass 2^64), 7 to 9 and 16 to 17 (words of eight digits), 31 to 33 (the
+// short sums' first AVX2 step), 47 to 49, 63 to 65 (the inline cells and the
+// short sums' bound), 103 to 105 (the short products); all signs, both zeros,
+// all nines and powers of ten among the operands.
 TEST_F(Differential, ShortOperandsAgainstTheCellPaths)
 {
     SCOPED_TRACE(trace());
     RandomOperands rnd(7);
-    const std::size_t lengths[] = {1,  2,  7,  8,  9,  16, 17,  18,  19, 20,
-                                   24, 25, 47, 48, 49, 56, 103, 104, 105};
+    const std::size_t lengths[] = {1,  2,  7,  8,  9,  16, 17, 18, 19, 20,  24,  25,  31,
+                                   32, 33, 47, 48, 49, 56, 63, 64, 65, 103, 104, 105};
     auto text = [&](std::size_t n) { return edge_operand(rnd, n); };
     for (std::size_t n : lengths)
         for (std::size_t m : lengths)
