@@ -27,6 +27,7 @@
 #include "tuning.h"
 
 #include <gmp.h>
+#include <sys/resource.h>
 #ifdef FACTPOW_BENCH_FLINT
 #include <flint/fft.h>
 #include <flint/flint.h>
@@ -52,6 +53,13 @@ double wall_ms()
     return std::chrono::duration<double, std::milli>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+// Page faults of the process so far (minor: pages given to it fresh).
+long page_faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 bool wall_clock = false;
 double now_ms() { return wall_clock ? wall_ms() : cpu_ms(); }
@@ -185,17 +193,23 @@ int curve(std::size_t from, std::size_t to)
 int first(std::size_t n, bool square)
 {
     Operands ops(n);
+    long faults = page_faults();
     const double ours_first = ops.ours(square);
+    const long ours_first_faults = page_faults() - faults;
     const double gmp_first = ops.gmp(square);
     double ours = 1e300, gmp = 1e300;
+    long ours_faults = 0;  // the most of one repeated call
     for (int r = 0; r < 3; ++r) {
+        faults = page_faults();
         ours = std::min(ours, ops.ours(square));
+        ours_faults = std::max(ours_faults, page_faults() - faults);
         gmp = std::min(gmp, ops.gmp(square));
     }
     std::printf("%zu-digit %s: ours first %.1f ms, repeated %.1f ms, first/repeated %.3f; "
-                "GMP first %.1f ms, repeated %.1f ms, %.3f; repeated ours/GMP %.3f\n",
+                "GMP first %.1f ms, repeated %.1f ms, %.3f; repeated ours/GMP %.3f; "
+                "ours' page faults first %ld, repeated at most %ld\n",
                 n, square ? "square" : "product", ours_first, ours, ours_first / ours, gmp_first,
-                gmp, gmp_first / gmp, ours / gmp);
+                gmp, gmp_first / gmp, ours / gmp, ours_first_faults, ours_faults);
     return 0;
 }
 
