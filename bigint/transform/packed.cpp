@@ -777,9 +777,21 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
     // that and the blocks below allow, the rest in buffers of their own.
     // Pages the carry would fault in anyway then hold them, where fresh
     // buffers cost a fault a page (6 of the 10 blocks at 10^8 digits).
+    //
+    // On one thread the spare cells (an operand's own, given up by the
+    // caller) hold that operand's blocks: block k's two transforms, 4 B
+    // entries, lie in its own cells [k B K, (k + 1) B K), packed there once
+    // the block's cells are read, so the pages the operand already holds take
+    // them and acc keeps its room for the other operand's. Everything that
+    // allocates (the diagonals, the tables, the buffers of their own) is
+    // taken before the first spare cell is written: a *= b keeps a on an
+    // exception.
     const std::size_t block = size / 2;
     const std::size_t a_count = (wa + block - 1) / block, b_count = (wb + block - 1) / block;
     const std::size_t diagonals = a_count + b_count - 1;
+    const bool sides = threaded(plan.log);
+    // The operand whose blocks go into the spare cells: 0 none, 1 a, 2 b.
+    const int in_spare = sides || spare == nullptr ? 0 : spare == a ? 1 : square ? 0 : 2;
     // Block k, prime i: 2k + i; own_a and own_b hold those not in acc.
     std::vector<std::uint32_t*> fa(2 * a_count), fb(square ? 0 : 2 * b_count);
     std::vector<Buffer> own_a(fa.size()), own_b(fb.size());
@@ -799,6 +811,11 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         std::size_t free_from = 0;  // in acc's entries
         for (const Last& l : order) {
             std::uint32_t** const at = (l.on_a ? fa : fb).data() + 2 * l.k;
+            if (in_spare == (l.on_a ? 1 : 2) && l.k * block * K + 2 * size <= spare_room) {
+                at[0] = reinterpret_cast<std::uint32_t*>(spare) + l.k * block * K;
+                at[1] = at[0] + size;
+                continue;
+            }
             const std::size_t start = std::max(free_from, l.diagonal * block * K);
             if (start + 2 * size <= n + m) {
                 at[0] = scratch + start;
@@ -813,40 +830,62 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
             }
         }
     }
-    const bool sides = threaded(plan.log);
-    auto each = [sides](std::size_t count, const std::function<void(std::size_t)>& task) {
+    // Two diagonals live at a time: diagonal d, prime i in 2 (d mod 2) + i.
+    Buffer diagonal[4];
+    for (Buffer& d : diagonal)
+        d.resize(size);
+    if (in_spare != 0)
+        prepare_tables(plan.log);
+    // Generic, so that on one thread no std::function is made (it may
+    // allocate).
+    auto each = [sides](std::size_t count, const auto& task) {
         if (sides)
             run_tasks(count, task);
         else
             for (std::size_t t = 0; t < count; ++t)
                 task(t);
     };
-    // Each block packed straight from its cells into its transform buffer.
+    // Each block packed straight from its cells into its transform buffer;
+    // a block in its own cells a chunk at a time, every chunk's cells read
+    // before its words are written below them, and the second prime's copy
+    // of the words made before the first prime's transform.
     each(fa.size() + fb.size(), [&](std::size_t t) {
         const bool on_a = t < fa.size();
         const std::int32_t* const cells = on_a ? a : b;
         const std::size_t k = (on_a ? t : t - fa.size()) / 2, from = k * block * K;
         const std::size_t count = std::min(block * K, (on_a ? n : m) - from);
+        const std::size_t words = (count + K - 1) / K;
         std::uint32_t* const out = on_a ? fa[t] : fb[t - fa.size()];
         const std::uint32_t prime = t % 2 == 0 ? kPrimeA : kPrimeB;
         if (sides) {
-            transform_parts(prime, out, (count + K - 1) / K, plan.log, nullptr, false,
+            transform_parts(prime, out, words, plan.log, nullptr, false,
                             [&](std::uint32_t* points, std::size_t lo, std::size_t hi) {
                                 pack_folded<K>(cells + from, count, points, size, lo, hi);
                             });
             return;
         }
-        pack_words<K>(cells + from, count, out);
-        transform(prime, out, (count + K - 1) / K, plan.log, nullptr, false);
+        if (reinterpret_cast<const std::uint32_t*>(cells + from) == out - t % 2 * size) {
+            if (t % 2 == 0) {
+                constexpr std::size_t kChunk = 1024;
+                std::uint32_t chunk[kChunk];
+                for (std::size_t j = 0; j < words; j += kChunk) {
+                    const std::size_t c = std::min(kChunk, words - j);
+                    pack_words<K>(cells + from + j * K, std::min(count - j * K, c * K), chunk);
+                    std::copy(chunk, chunk + c, out + j);
+                }
+                std::copy(out, out + words, out + size);  // the second prime's, read whole
+            }
+        } else {
+            pack_words<K>(cells + from, count, out);
+        }
+        transform(prime, out, words, plan.log, nullptr, false);
     });
-    std::vector<Buffer> diagonal(2 * diagonals);  // diagonal d, prime i: 2d + i
     auto make_diagonal = [&](std::size_t t) {
         const std::size_t d = t / 2;
         const std::uint32_t prime = t % 2 == 0 ? kPrimeA : kPrimeB;
         const ntt::Kernels& k = ntt::kernels(prime);
         const ntt::Roots roots = ntt::twiddles(prime, plan.log);
-        Buffer& out = diagonal[t];
-        out.resize(size);
+        Buffer& out = diagonal[t % 4];
         // A quarter at a time: its sum of products, then its own inverse
         // (the lower levels) while it is in the caches; then the top levels.
         const bool quartered = plan.log >= kSplitLog;
@@ -880,15 +919,16 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
             const std::size_t run = std::min(count - done, block - at);
             std::uint64_t* const to = out + done;
             if (d < diagonals)
-                join(diagonal[2 * d].data(), diagonal[2 * d + 1].data(), size, at, run, to);
+                join(diagonal[2 * d % 4].data(), diagonal[(2 * d + 1) % 4].data(), size, at, run,
+                     to);
             else
                 std::fill(to, to + run, 0);
             if (d > 0) {
                 std::uint64_t high[kRun];
                 for (std::size_t h = 0; h < run; h += kRun) {
                     const std::size_t r = std::min(kRun, run - h);
-                    join(diagonal[2 * d - 2].data(), diagonal[2 * d - 1].data(), size,
-                         at + block + h, r, high);
+                    join(diagonal[(2 * d - 2) % 4].data(), diagonal[(2 * d - 1) % 4].data(),
+                         size, at + block + h, r, high);
                     for (std::size_t i = 0; i < r; ++i)
                         to[h + i] += high[i];
                 }
@@ -915,9 +955,6 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
             count, cells, n + m - first * K,
             [&](std::size_t j, std::size_t r, std::uint64_t* o) { return fill(first + j, r, o); });
         carry = out + add_into_cells(cells, acc + std::min((first + count) * K, n + m), carry);
-        if (d > 0)
-            for (std::size_t i = 0; i < 2; ++i)
-                Buffer().swap(diagonal[2 * d - 2 + i]);
     }
     put_carry(carry, acc, std::min(columns * K, n + m), n + m);
 }
