@@ -77,6 +77,9 @@ extern bool wide_division_words;
 // where the estimates read them (division/schoolbook_wide.cpp); below it,
 // Algorithm D's word-by-word borrows, with the same results.
 extern std::size_t delayed_carries_words;
+// The same for the nine-digit schoolbook with AVX2, on signed 64-bit
+// accumulators (division/schoolbook.cpp).
+extern std::size_t nine_delayed_carries_words;
 // Divisors of two such words take a fixed reciprocal of the whole divisor
 // for quotients of at least this many words (division/schoolbook_wide.cpp).
 extern std::size_t two_word_reciprocal_words;

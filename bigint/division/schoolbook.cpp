@@ -35,6 +35,7 @@
 #include "digits/put.h"
 #include "digits/tens.h"
 #include "storage/scratch.h"
+#include "tuning.h"
 
 #if defined(BIGINT_X86_KERNELS)
 #include <immintrin.h>
@@ -42,6 +43,16 @@
 
 #include <algorithm>
 #include <cassert>
+
+namespace bigint_detail {
+// The delayed carries save most of a step's work per word but add a fixed
+// cost per step (the signed estimate, two splits of 64-bit positions) and
+// per call. Measured 2n by n on a 32-bit build (AVX2, loaded AMD EPYC
+// without AVX-512, x = a / b, fastest of 7, ns, word-by-word borrows /
+// delayed carries): 100 digits 685 / 1174, 300 2537 / 2872, 400 4929 / 5711,
+// 450 6289 / 5852, 600 11125 / 8805, 1000 24188 / 17673, 3000 184801 / 86509.
+std::size_t nine_delayed_carries_words = 50;
+}  // namespace bigint_detail
 
 namespace bigint_detail::division {
 
@@ -411,6 +422,247 @@ bool sse2_words()
 }
 #endif
 
+#if defined(BIGINT_X86_KERNELS)
+// --- Algorithm D with delayed carries (AVX2) --------------------------------
+//
+// The word-to-word borrow and the split of each product cost most of a step
+// (some twenty vector operations for four words). Here each position of the
+// window is a signed 64-bit accumulator that takes the whole product qhat
+// v[i] off, one 32 x 32-bit product and a subtraction; carries are settled
+// only where the next estimate reads them (the window's top three
+// positions, every step) and over the whole window every kNineSettleSteps
+// steps, as the 18-digit schoolbook does with 128-bit accumulators
+// (schoolbook_wide.cpp, divide_delayed, which gives the estimate's bounds).
+// With B = 10^9 the positions below the estimate's three move the window by
+// less than 2 K B^(m-1) for K steps since the last settling, so qhat =
+// floor(N / V), V = v[m-1] B + v[m-2], is within one of the window's
+// quotient word, every quotient word in (-0.01 B, 1.01 B) and every product
+// below 1.01 B^2 in magnitude. The quotient's signed words and the last
+// remainder are settled at the end.
+using Position = std::int64_t;
+
+// A position takes at most this many products between two settlings:
+// 8 (1.01 B^2) + 3 B plus a carry stays below 2^63 (9.22 B^2).
+constexpr std::size_t kNineSettleSteps = 8;
+
+// floor(p / B) and p mod B for p < 2 B^2 (< 2^61): the reciprocal estimate
+// of split_nine lies in (p / B - 2.41, p / B], two corrections.
+inline Word split_below_two_squares(Pair p, Word& low)
+{
+    assert(p < 2 * Pair{kBase} * kBase);
+    Word c = static_cast<Word>((Pair{static_cast<Word>(p >> 29)} * kSplitReciprocal) >> 32);
+    Word rest = static_cast<Word>(p) - c * kBase;
+    for (int k = 0; k < 2; ++k) {
+        const Word over = rest >= kBase;
+        c += over;
+        rest -= over * kBase;
+    }
+    low = rest;
+    return c;
+}
+
+// x = c B + low with low in [0, B), for any 64-bit x; returns c. With x =
+// h 2^32 + l (h signed) and 2^32 = 4 B + c0, x = 4 h B + (h c0 + l), the
+// second term below 6.4 10^17 < B^2 in magnitude: biased by B^2 it splits
+// by split_below_two_squares, no division.
+inline Position split_position(Position x, Word& low)
+{
+    constexpr Word kC0 = static_cast<Word>((Pair{1} << 32) - 4 * Pair{kBase});
+    constexpr Position kSquare = Position{kBase} * kBase;
+    const auto h = static_cast<std::int32_t>(x >> 32);
+    const Position y = Position{h} * kC0 + static_cast<Word>(x) + kSquare;  // in (0, 2 B^2)
+    return Position{4} * h + split_below_two_squares(static_cast<Pair>(y), low) - kBase;
+}
+
+// Positions [from, to] of acc into [0, B), their carries moved up to to + 1.
+inline void settle_positions(Position* acc, std::size_t from, std::size_t to)
+{
+    for (std::size_t p = from; p <= to; ++p) {
+        Word low;
+        acc[p + 1] += split_position(acc[p], low);
+        acc[p] = low;
+    }
+}
+
+// Positions [from, to] of acc brought near zero, each into [0, 2.41 B)
+// plus the carry of the one below it (below 12 B in magnitude), the top
+// carry added to to + 1: every split reads a position as it was, so no chain
+// runs through them, and four are split a step as in split_position, the
+// reciprocal's estimate left uncorrected. This is all the bound on the
+// positions needs.
+__attribute__((target("avx2"))) void reduce_positions_avx2(Position* acc, std::size_t from, std::size_t to)
+{
+    constexpr Word kC0 = static_cast<Word>((Pair{1} << 32) - 4 * Pair{kBase});
+    const __m256i c0 = _mm256_set1_epi64x(kC0);
+    const __m256i square = _mm256_set1_epi64x(Position{kBase} * kBase);
+    const __m256i reciprocal = _mm256_set1_epi64x(kSplitReciprocal);
+    const __m256i base = _mm256_set1_epi64x(kBase);
+    const __m256i four = _mm256_set1_epi64x(4);
+    const __m256i low_words = _mm256_set1_epi64x(0xFFFFFFFF);
+    __m256i carried = _mm256_setzero_si256();
+    std::size_t p = from;
+    for (; p + 4 <= to + 1; p += 4) {
+        __m256i* at = reinterpret_cast<__m256i*>(acc + p);
+        const __m256i x = _mm256_loadu_si256(at);
+        const __m256i h = _mm256_srli_epi64(x, 32);  // each lane's low half: the signed high word
+        const __m256i y = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epi32(h, c0), _mm256_and_si256(x, low_words)),
+                                           square);
+        const __m256i c = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(y, 29), reciprocal), 32);
+        const __m256i low = _mm256_sub_epi64(y, _mm256_mul_epu32(c, base));
+        const __m256i carry = _mm256_sub_epi64(_mm256_add_epi64(_mm256_mul_epi32(h, four), c), base);
+        const __m256i carry_up = _mm256_permute4x64_epi64(carry, 0x93);  // lane j holds lane j - 1, lane 0 lane 3
+        _mm256_storeu_si256(at, _mm256_add_epi64(low, _mm256_blend_epi32(carry_up, carried, 0x03)));
+        carried = carry_up;
+    }
+    Position incoming;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&incoming), _mm256_castsi256_si128(carried));
+    for (; p <= to; ++p) {
+        Word low;
+        const Position carry = split_position(acc[p], low);
+        acc[p] = low + incoming;
+        incoming = carry;
+    }
+    acc[to + 1] += incoming;
+}
+
+// floor((n B + a2) / (v1 B + v2)) for 0 <= n < v1 2^32, v1 = top.top >=
+// B / 2: floor(n / v1) by the top word's reciprocal (by one division of two
+// words by one for n >= v1 B, a quotient word of B or more), lowered while
+// it times V exceeds n B + a2 (Knuth's test of step D3, at most twice).
+inline Word estimate_nonnegative(Pair n, Word a2, const TopWord& top, Word v2)
+{
+    Word rest, q;
+    if (n < Pair{top.top} * kBase)
+        q = top.divide(n, rest);
+    else
+        q = divide_two_to(static_cast<Word>(n >> 32), static_cast<Word>(n), top.top, rest);
+    Pair rhat = rest;
+    while (Pair{q} * v2 > rhat * kBase + a2) {
+        --q;
+        rhat += top.top;
+    }
+    return q;
+}
+
+// floor(N / V) for N = (t B + a1) B + a2 of either sign: for N < 0, by
+// floor(N / V) = -floor((-N - 1) / V) - 1, where -N - 1 = (-(t B + a1) - 1) B
+// + (B - 1 - a2).
+inline std::int32_t estimate_signed(Position t, Word a1, Word a2, const TopWord& top, Word v2)
+{
+    const Position n = t * kBase + a1;
+    if (n >= 0)
+        return static_cast<std::int32_t>(estimate_nonnegative(static_cast<Pair>(n), a2, top, v2));
+    return -static_cast<std::int32_t>(estimate_nonnegative(static_cast<Pair>(-n - 1), kBase - 1 - a2, top, v2)) - 1;
+}
+
+// w[0, m) += v[0, m), the carry out of the top returned.
+inline Word add_divisor(Word* w, const Word* v, std::size_t m)
+{
+    Word carry = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        Word s = w[i] + v[i] + carry;
+        carry = s >= kBase;
+        s -= carry * kBase;
+        w[i] = s;
+    }
+    return carry;
+}
+
+// Steps D3 to D7 on the normalized u[0, count) and v[0, m), m >= 3, with
+// delayed carries: the quotient's words to q[0, count - m), u left as the
+// normalized remainder, as division_steps leaves them.
+__attribute__((target("avx2"))) void divide_delayed_avx2(Word* u, std::size_t count, const Word* v, std::size_t m,
+                                                         Word* quotient)
+{
+    assert(m >= 3 && v[m - 1] >= kBase / 2);
+    Scratch<Position, 2 * kStackWords + 2> positions(count + 1);
+    Position* acc = positions.data();
+    for (std::size_t i = 0; i < count; ++i)
+        acc[i] = u[i];
+    acc[count] = 0;
+    const TopWord top_word(v[m - 1]);
+    const Word v2 = v[m - 2];
+    std::size_t since_settled = 0;
+    for (std::size_t j = count - m; j-- > 0;) {
+        // The window is acc[j, j + m + 1]; acc[j + m + 1] holds the top the
+        // step before read, which its products did not reach.
+        if (++since_settled == kNineSettleSteps) {
+            reduce_positions_avx2(acc, j, j + m - 3);
+            since_settled = 0;
+        }
+        Word a2, a1;
+        acc[j + m - 1] += split_position(acc[j + m - 2], a2);
+        acc[j + m - 2] = a2;
+        acc[j + m] += split_position(acc[j + m - 1], a1) + acc[j + m + 1] * kBase;
+        acc[j + m - 1] = a1;
+        acc[j + m + 1] = 0;
+        const std::int32_t qhat = estimate_signed(acc[j + m], a1, a2, top_word, v2);
+        assert(qhat > -static_cast<std::int32_t>(kBase / 50) && qhat < static_cast<std::int32_t>(kBase + kBase / 50));
+        quotient[j] = static_cast<Word>(qhat);
+        // Four positions a step: the divisor's words widened to 64-bit lanes
+        // and multiplied by the signed qhat (vpmuldq). The top two, which the
+        // estimates write in 32-bit halves, take theirs one at a time, so
+        // that no vector load waits for those stores.
+        Position* w = acc + j;
+        const __m256i q = _mm256_set1_epi32(qhat);  // vpmuldq reads each lane's low half
+        std::size_t i = 0;
+        for (; i + 4 <= m - 2; i += 4) {
+            const __m256i vi = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i)));
+            __m256i* at = reinterpret_cast<__m256i*>(w + i);
+            _mm256_storeu_si256(at, _mm256_sub_epi64(_mm256_loadu_si256(at), _mm256_mul_epi32(vi, q)));
+        }
+        for (; i < m; ++i)
+            w[i] -= Position{qhat} * v[i];
+    }
+    // The remainder acc[0, m] into words, brought into [0, v).
+    settle_positions(acc, 0, m);
+    acc[m] += acc[m + 1] * kBase;
+    for (std::size_t i = 0; i < m; ++i)
+        u[i] = static_cast<Word>(acc[i]);
+    Position top = acc[m];
+    auto low_words_not_below_v = [&] {
+        for (std::size_t i = m; i-- > 0;) {
+            if (u[i] != v[i])
+                return u[i] > v[i];
+        }
+        return true;
+    };
+    std::int32_t adjust = 0;
+    while (top < 0) {  // add v back
+        top += add_divisor(u, v, m);
+        --adjust;
+    }
+    while (top > 0 || low_words_not_below_v()) {  // take v off
+        Word borrow = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const Word take = v[i] + borrow;
+            borrow = u[i] < take;
+            u[i] = u[i] - take + borrow * kBase;
+        }
+        top -= borrow;
+        ++adjust;
+    }
+    assert(top == 0);
+    u[m] = 0;
+    // The quotient's signed words into [0, B), from the bottom: each word
+    // with its carry lies in (-0.02 B, 1.02 B), one correction.
+    std::int32_t carry = adjust;
+    for (std::size_t j = 0; j < count - m; ++j) {
+        std::int32_t x = static_cast<std::int32_t>(quotient[j]) + carry;
+        carry = 0;
+        if (x < 0) {
+            x += static_cast<std::int32_t>(kBase);
+            carry = -1;
+        } else if (x >= static_cast<std::int32_t>(kBase)) {
+            x -= static_cast<std::int32_t>(kBase);
+            carry = 1;
+        }
+        quotient[j] = static_cast<Word>(x);
+    }
+    assert(carry == 0 && "the quotient fits its words");
+}
+#endif
+
 // The vector multiply-and-subtract for a step loop: none, SSE2 or AVX2.
 enum class StepWords { plain, sse2, avx2 };
 
@@ -512,7 +764,9 @@ void divide_nine_words(Word* u, std::size_t count, Word* v, std::size_t m, Word*
     }
     assert(m >= 2 && v[m - 1] >= kBase / 2 && "a normalized divisor of two words or more");
 #if defined(BIGINT_X86_KERNELS)
-    if (chosen_isa() != Isa::scalar)
+    if (chosen_isa() != Isa::scalar && m >= 3 && m >= nine_delayed_carries_words)
+        divide_delayed_avx2(u, count, v, m, quotient);
+    else if (chosen_isa() != Isa::scalar)
         steps_avx2(u, count, v, m, quotient);
     else if (sse2_words())
         steps_sse2(u, count, v, m, quotient);

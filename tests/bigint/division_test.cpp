@@ -24,7 +24,8 @@ constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 // path's threshold (for every kernel set), the kernel set, the
 // schoolbook's word (18 digits where the build has 128-bit products, or nine),
 // the shortest quotient for which two-word divisors take their reciprocal, and
-// the divisor words from which the 18-digit schoolbook delays its carries.
+// the divisor words from which the 18-digit schoolbook, and the nine-digit one
+// with AVX2, delay their carries.
 struct Way {
     const char* name;
     bool fast = true;
@@ -33,6 +34,7 @@ struct Way {
     bool wide = true;
     std::size_t two_word_reciprocal_from = detail::two_word_reciprocal_words;
     std::size_t delayed_from = detail::delayed_carries_words;
+    std::size_t nine_delayed_from = detail::nine_delayed_carries_words;
 };
 
 class ForcedWay {
@@ -41,7 +43,8 @@ public:
         : fast_(detail::fast_long_division, w.fast), wide_(detail::wide_division_words, w.wide),
           newton_(detail::newton_division_threshold, w.newton_from), isa_(w.isa),
           reciprocal_(detail::two_word_reciprocal_words, w.two_word_reciprocal_from),
-          delayed_(detail::delayed_carries_words, w.delayed_from)
+          delayed_(detail::delayed_carries_words, w.delayed_from),
+          nine_delayed_(detail::nine_delayed_carries_words, w.nine_delayed_from)
     {
     }
 
@@ -50,7 +53,7 @@ private:
     Forced<std::size_t[3]> newton_;
     ForcedIsa isa_;
     Forced<std::size_t> reciprocal_;
-    Forced<std::size_t> delayed_;
+    Forced<std::size_t> delayed_, nine_delayed_;
 };
 
 // Every path on every kernel set this processor runs: the schoolbook alone,
@@ -67,6 +70,10 @@ std::vector<Way> fast_ways()
         ways.push_back({"schoolbook, delayed carries from three words", true, kNever, isa, true,
                         detail::two_word_reciprocal_words, 3});
         ways.push_back({"schoolbook on nine-digit words", true, kNever, isa, false});
+        ways.push_back({"nine-digit words, borrows word by word", true, kNever, isa, false,
+                        detail::two_word_reciprocal_words, detail::delayed_carries_words, kNever});
+        ways.push_back({"nine-digit words, delayed carries from three words", true, kNever, isa, false,
+                        detail::two_word_reciprocal_words, detail::delayed_carries_words, 3});
         ways.push_back({"schoolbook, two-word reciprocal from one word", true, kNever, isa, true, 1});
         ways.push_back({"newton", true, detail::division::kMinDivisorCells, isa});
         ways.push_back({"default", true, detail::newton_division_threshold[static_cast<int>(isa)], isa});
