@@ -155,7 +155,11 @@ void wide_words_of(const Cells& a, Wide* w, std::size_t count)
 }
 
 // Up to this many words are written without the kernel set's vector loop.
-constexpr std::size_t kFewWords = 8;
+// Callgrind per x = w / b (nine digits at a time / the kernel's
+// put_words<6>; AVX2, then portable): quotients of two words (40 by 20
+// digits) 1,455 / 1,504 instructions; three (100 by 50) 2,279 / 2,227,
+// 2,283 / 2,313; six (200 by 100) 4,376 / 4,193, 4,380 / 4,377.
+constexpr std::size_t kFewWords = 2;
 
 // The cells of w[0, count) in normal form: each word as three of six digits,
 // written by the kernel set's put_words<6>, the length set from the top
