@@ -280,13 +280,57 @@ void residue_minus(Cells& w, const Cells& a)
     wrap_carry(w, carry);
 }
 
+namespace {
+
+// The first i >= from (up to end) with c[i] != value, eight cells a step
+// over the run first: the residues hold long runs of zeros and nines.
+std::size_t run_end_up(const std::int32_t* c, std::size_t from, std::size_t end, std::int32_t value)
+{
+    std::size_t i = from;
+    for (; i + 8 <= end; i += 8) {
+        std::int32_t differ = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            differ |= c[i + k] ^ value;
+        if (differ != 0)
+            break;
+    }
+    while (i < end && c[i] == value)
+        ++i;
+    return i;
+}
+
+// The least length l >= least with c[l, end) all equal to value, the same
+// way downwards.
+std::size_t run_start_down(const std::int32_t* c, std::size_t least, std::size_t end, std::int32_t value)
+{
+    std::size_t l = end;
+    for (; l >= least + 8; l -= 8) {
+        std::int32_t differ = 0;
+        for (std::size_t k = 1; k <= 8; ++k)
+            differ |= c[l - k] ^ value;
+        if (differ != 0)
+            break;
+    }
+    while (l > least && c[l - 1] == value)
+        --l;
+    return l;
+}
+
+}  // namespace
+
 void residue_minus_power(Cells& w, std::size_t s)
 {
+    // The borrow turns the zeros from 10^s's cell up into nines and takes one
+    // off the first other cell; past the top it wraps round (10^N = 1).
     const std::size_t n = w.size();
-    std::int32_t carry = -1;
-    for (std::size_t i = s % n; i < n && carry != 0; ++i)
-        carry = settle_digit(w[i] + carry, w[i]);
-    wrap_carry(w, carry);
+    std::int32_t* const c = w.data();
+    const std::size_t from = s % n, stop = run_end_up(c, from, n, 0);
+    std::fill(c + from, c + stop, 9);
+    if (stop < n) {
+        --c[stop];
+        return;
+    }
+    wrap_carry(w, -1);
 }
 
 bool signed_residue(Cells& w)
@@ -297,9 +341,7 @@ bool signed_residue(Cells& w)
     const std::size_t n = w.size();
     const std::int32_t top = w[n - 1];
     assert((top == 0 || top == 9) && "the value is within the residue's bound");
-    std::size_t length = n;
-    while (length > 1 && w[length - 1] == top)
-        --length;
+    const std::size_t length = run_start_down(w.data(), 1, n, top);
     w.resize(length);
     if (top != 0)
         for (std::size_t i = 0; i < length; ++i)

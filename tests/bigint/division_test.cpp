@@ -469,3 +469,67 @@ TEST(LongDivision, NewtonReciprocalAtEveryDepthNeedsFewCorrections)
         }
     }
 }
+
+namespace {
+
+std::string text_of(const detail::Cells& c)
+{
+    std::string t;
+    for (std::size_t i = c.size(); i-- > 0;)
+        t += static_cast<char>('0' + c[i]);
+    return t;
+}
+
+detail::Cells random_cells(RandomOperands& rnd, std::size_t n)
+{
+    const std::string t = rnd.digits(n);
+    detail::Cells c;
+    c.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        c[i] = t[n - 1 - i] - '0';
+    return c;
+}
+
+}  // namespace
+
+// The Newton path's residues modulo M = 10^N - 1 hold long runs of zeros and
+// nines, which their passes step over several cells at a time: w - 10^s
+// borrowing through a run of zeros of every length from s up (wrapping past
+// the top where it reaches it), and the signed value read from a residue
+// whose top run of zeros or nines has every length.
+TEST(LongDivision, ResiduePassesOverRunsOfZerosAndNines)
+{
+    namespace dv = detail::division;
+    RandomOperands rnd(7);
+    for (const std::size_t n : {9, 16, 17, 40}) {
+        const BigInt m = from_decimal(std::string(n, '9'));
+        for (std::size_t run = 0; run <= n; ++run) {
+            for (const std::size_t from : {std::size_t{0}, n / 3, n - 1}) {
+                SCOPED_TRACE(std::to_string(n) + " cells, " + std::to_string(run) + " zeros from " +
+                             std::to_string(from));
+                detail::Cells w = random_cells(rnd, n);
+                std::fill(w.begin() + static_cast<std::ptrdiff_t>(from),
+                          w.begin() + static_cast<std::ptrdiff_t>(std::min(n, from + run)), 0);
+                const BigInt before = from_decimal(text_of(w));
+                dv::residue_minus_power(w, from + n * (run % 2));  // s and s + N alike
+                ASSERT_EQ(w.size(), n);
+                const BigInt after = from_decimal(text_of(w));
+                EXPECT_TRUE((after + from_decimal("1" + std::string(from, '0'))) % m == before % m)
+                    << text_of(w);
+            }
+        }
+        for (const std::int32_t top : {0, 9}) {
+            for (std::size_t run = 1; run <= n; ++run) {
+                SCOPED_TRACE(std::to_string(n) + " cells, top run of " + std::to_string(run) + " " +
+                             std::to_string(top) + "s");
+                detail::Cells w = random_cells(rnd, n);
+                std::fill(w.begin() + static_cast<std::ptrdiff_t>(n - run), w.end(), top);
+                const BigInt before = from_decimal(text_of(w));
+                const BigInt want = top == 0 ? before : before - m;
+                const bool negative = dv::signed_residue(w);
+                EXPECT_TRUE(w.size() == 1 || w[w.size() - 1] != 0) << "normal form";
+                EXPECT_EQ((negative ? "-" : "") + text_of(w), decimal(want));
+            }
+        }
+    }
+}
