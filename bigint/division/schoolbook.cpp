@@ -152,12 +152,53 @@ struct TopWord {
 // stack, so that a division of everyday size takes no heap block of its own.
 constexpr std::size_t kStackWords = 768;
 
+#if defined(BIGINT_X86_KERNELS)
+bool sse2_words();
+
+// w[j] = word_of<9>(cells + 9 j) for j < count, four words a step with
+// SSE2: each word's low eight cells joined as pack_words<8> joins them
+// (narrowed to 16 bits, pairs of lanes by multiply-adds with (1, 10),
+// (1, 100) and (1, 10^4)), its ninth cell added times 10^8. Returns the
+// words done, a multiple of four.
+__attribute__((target("sse2"))) std::size_t nine_words_sse2(const std::int32_t* cells, Word* w, std::size_t count)
+{
+    const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
+    const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);
+    const __m128i myriads = _mm_set1_epi32(10000 << 16 | 1);
+    std::size_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const std::int32_t* c = cells + kDigits * j;
+        __m128i pairs[4];  // of word j + t: four values below 100
+        for (int t = 0; t < 4; ++t) {
+            const auto* p = reinterpret_cast<const __m128i*>(c + kDigits * t);
+            pairs[t] = _mm_madd_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)), tens);
+        }
+        const __m128i quads = _mm_packs_epi32(  // two values below 10^4 a word
+            _mm_madd_epi16(_mm_packs_epi32(pairs[0], pairs[1]), hundreds),
+            _mm_madd_epi16(_mm_packs_epi32(pairs[2], pairs[3]), hundreds));
+        const __m128i ninths = _mm_setr_epi32(c[8], c[17], c[26], c[35]);
+        // ninth 10^8 as the even and odd lanes' products by 10^8 (pmuludq)
+        const __m128i hundred_millions = _mm_set1_epi32(100000000);
+        const __m128i even = _mm_mul_epu32(ninths, hundred_millions);
+        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(ninths, 32), hundred_millions);
+        const __m128i tops = _mm_unpacklo_epi64(_mm_unpacklo_epi32(even, odd), _mm_unpackhi_epi32(even, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + j), _mm_add_epi32(_mm_madd_epi16(quads, myriads), tops));
+    }
+    return j;
+}
+#endif
+
 // The words of nine cells of a into w[0, count), zeros past the cells.
 void nine_words_of(const Cells& a, Word* w, std::size_t count)
 {
     const std::size_t full = std::min(a.size() / kDigits, count);
     const std::int32_t* cells = a.data();
-    for (std::size_t j = 0; j < full; ++j)
+    std::size_t done = 0;
+#if defined(BIGINT_X86_KERNELS)
+    if (sse2_words())
+        done = nine_words_sse2(cells, w, full);
+#endif
+    for (std::size_t j = done; j < full; ++j)
         w[j] = word_of<9, Word>(cells + kDigits * j);
     std::fill(w + full, w + count, 0);
     if (full < count && a.size() > kDigits * full) {
