@@ -31,15 +31,20 @@ const Isa* forced_isa = nullptr;
 void set_forced_isa(const Isa* isa)
 {
     forced_isa = isa;
+    chosen_isa_index.store(-1, std::memory_order_relaxed);
     chosen_cell_kernels.store(nullptr, std::memory_order_relaxed);
 }
 
-Isa chosen_isa()
+constinit std::atomic<int> chosen_isa_index{-1};
+
+Isa resolve_chosen_isa()
 {
     static const Isa widest = isa_available(Isa::avx512) ? Isa::avx512
                               : isa_available(Isa::avx2) ? Isa::avx2
                                                          : Isa::scalar;
-    return forced_isa != nullptr && isa_available(*forced_isa) ? *forced_isa : widest;
+    const Isa chosen = forced_isa != nullptr && isa_available(*forced_isa) ? *forced_isa : widest;
+    chosen_isa_index.store(static_cast<int>(chosen), std::memory_order_relaxed);
+    return chosen;
 }
 
 }  // namespace bigint_detail

@@ -12,6 +12,8 @@
 #ifndef BIGINT_ISA_H
 #define BIGINT_ISA_H
 
+#include <atomic>
+
 namespace bigint_detail {
 
 enum class Isa { scalar, avx2, avx512 };
@@ -25,11 +27,21 @@ bool isa_available(Isa isa);
 // (tests and benchmarks run every set through the same work). As the
 // switches of tuning.h, forced_isa is set only while no other thread uses the
 // library, and only by set_forced_isa, which also drops the cell-kernel set
-// resolved for the previous choice (cells/kernels.h); *isa stays unchanged
-// while it is forced.
-Isa chosen_isa();
+// resolved for the previous choice (cells/kernels.h) and the choice itself;
+// *isa stays unchanged while it is forced. The choice is resolved on the
+// first call after it was made and then read with one load and no guard: a
+// relaxed atomic, as every thread that stores it stores the same value.
 extern const Isa* forced_isa;
 void set_forced_isa(const Isa* isa);
+extern constinit std::atomic<int> chosen_isa_index;  // an Isa, or -1 unresolved
+Isa resolve_chosen_isa();
+inline Isa chosen_isa()
+{
+    const int chosen = chosen_isa_index.load(std::memory_order_relaxed);
+    if (chosen >= 0) [[likely]]
+        return static_cast<Isa>(chosen);
+    return resolve_chosen_isa();
+}
 
 }  // namespace bigint_detail
 
