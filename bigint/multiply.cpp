@@ -190,44 +190,48 @@ BigInt& BigInt::operator*=(const BigInt& other)
 void BigInt::set_product(const BigInt& a, const BigInt& b, bigint_detail::Cells* spent)
 {
     assert((spent == nullptr || spent == &a.digits) && "only a's cells are given up");
-    const std::size_t n = a.digits.size();
-    const std::size_t m = b.digits.size();
-    assert(n > 0 && m > 0 && "operands need a value");
+    assert(a.digits.size() > 0 && b.digits.size() > 0 && "operands need a value");
     assert(this != &a && this != &b && "the product is an object of its own");
     if (small_product_into(digits, a.digits, b.digits)) {
         negative = a.negative != b.negative;
         return;
     }
-    // One cell more than the longest product: the top cell only ever takes
-    // carries, and normalize drops it. The paths write their own cells; the
-    // ones below and above them are zeroed here.
-    digits.resize(n + m + 1);
-    negative = a.negative != b.negative;
-    std::int32_t* const cells = digits.data();
+    // The rest out of line, so that its saved registers and frame stay out
+    // of the way of the products above.
+    [this, &a, &b, spent]() __attribute__((noinline)) {
+        const std::size_t n = a.digits.size();
+        const std::size_t m = b.digits.size();
+        // One cell more than the longest product: the top cell only ever takes
+        // carries, and normalize drops it. The paths write their own cells; the
+        // ones below and above them are zeroed here.
+        digits.resize(n + m + 1);
+        negative = a.negative != b.negative;
+        std::int32_t* const cells = digits.data();
 
-    const std::size_t za = low_zero_cells(a.digits);
-    const std::size_t zb = low_zero_cells(b.digits);
-    // Whether the cells hold digits already: then normalize has only the
-    // zero cells on top to drop, and the pass that would confirm every cell
-    // in 0..9 (a tenth of a 10^3-digit product) is left out.
-    bool settled = true;
-    if (za == n || zb == m) {  // a factor is zero, and so is every column
-        std::fill(cells, cells + n + m + 1, 0);
-    } else {
-        const std::int32_t* x = a.digits.data() + za;
-        const std::int32_t* y = b.digits.data() + zb;
-        const std::size_t nx = n - za, ny = m - zb;
-        std::int32_t* acc = cells + za + zb;
-        std::fill(cells, acc, 0);
-        std::fill(acc + nx + ny - 1, cells + n + m + 1, 0);
-        std::int32_t* const spare = spent != nullptr ? spent->data() + za : nullptr;
-        bigint_detail::product_cells(x, nx, y, ny, acc, spare,
-                                     spent != nullptr ? spent->capacity() - za : 0);
-        settled = bigint_detail::product_path(nx, ny)
-                  != bigint_detail::ProductPath::decimal_schoolbook;
-    }
-    assert((!settled || std::all_of(cells, cells + n + m + 1,
-                                    [](std::int32_t c) { return c >= 0 && c <= 9; }))
-           && "the packed paths leave digits");
-    settle(settled ? 0 : n + m + 1);
+        const std::size_t za = low_zero_cells(a.digits);
+        const std::size_t zb = low_zero_cells(b.digits);
+        // Whether the cells hold digits already: then normalize has only the
+        // zero cells on top to drop, and the pass that would confirm every cell
+        // in 0..9 (a tenth of a 10^3-digit product) is left out.
+        bool settled = true;
+        if (za == n || zb == m) {  // a factor is zero, and so is every column
+            std::fill(cells, cells + n + m + 1, 0);
+        } else {
+            const std::int32_t* x = a.digits.data() + za;
+            const std::int32_t* y = b.digits.data() + zb;
+            const std::size_t nx = n - za, ny = m - zb;
+            std::int32_t* acc = cells + za + zb;
+            std::fill(cells, acc, 0);
+            std::fill(acc + nx + ny - 1, cells + n + m + 1, 0);
+            std::int32_t* const spare = spent != nullptr ? spent->data() + za : nullptr;
+            bigint_detail::product_cells(x, nx, y, ny, acc, spare,
+                                         spent != nullptr ? spent->capacity() - za : 0);
+            settled = bigint_detail::product_path(nx, ny)
+                      != bigint_detail::ProductPath::decimal_schoolbook;
+        }
+        assert((!settled || std::all_of(cells, cells + n + m + 1,
+                                        [](std::int32_t c) { return c >= 0 && c <= 9; }))
+               && "the packed paths leave digits");
+        settle(settled ? 0 : n + m + 1);
+    }();
 }

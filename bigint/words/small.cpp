@@ -6,7 +6,9 @@
 // eight cells a word, the cells above the product's n + m trimmed after.
 // On 64-bit builds with vector kernels (SSE2, AVX2 and AVX-512 on x86-64),
 // longer operands go through words of eight digits and the vector rows
-// kernel instead (vector_product below).
+// kernel instead (vector_product below), and on the AVX2 and AVX-512 sets
+// operands of up to 32 cells (one or two words a side) are read and their
+// product written with AVX2, both operands in one pass.
 #include "words/small.h"
 
 #include "digits/machine_word.h"
@@ -16,6 +18,15 @@
 #include "isa.h"
 #include "tuning.h"
 #include "words/words.h"
+
+// The short products' AVX2 forms where x86-64 builds have the AVX2 kernels.
+#if defined(BIGINT_X86_64_KERNELS) && defined(__SIZEOF_INT128__)
+#define BIGINT_SMALL_PRODUCT_AVX2 1
+#define SMALL_AVX2 __attribute__((target("avx2")))
+#include <immintrin.h>
+#else
+#define SMALL_AVX2
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -180,6 +191,147 @@ void two_word_product(std::int32_t* d, const Cells& a, const Cells& b)
 }
 #endif
 
+#if BIGINT_SMALL_PRODUCT_AVX2
+
+// The cell pairs joined by (1, 10) of the 16 cells of d from 16 w, those
+// from `cells` on masked to zero: 32-bit lanes in the order
+// [0-1, 2-3, 8-9, 10-11 | 4-5, 6-7, 12-13, 14-15] (packs within halves).
+SMALL_AVX2 inline __m256i cell_pairs_avx2(const std::int32_t* d, std::size_t cells, std::size_t w)
+{
+    const std::size_t here = cells > 16 * w ? std::min<std::size_t>(cells - 16 * w, 16) : 0;
+    const auto* keep = reinterpret_cast<const __m256i*>(kKeepCells + 32 - here);
+    const auto* p = reinterpret_cast<const __m256i*>(d + 16 * w);
+    return _mm256_madd_epi16(
+        _mm256_packs_epi32(_mm256_and_si256(_mm256_loadu_si256(p), _mm256_loadu_si256(keep)),
+                           _mm256_and_si256(_mm256_loadu_si256(p + 1), _mm256_loadu_si256(keep + 1))),
+        _mm256_set1_epi32(10 << 16 | 1));
+}
+
+// The 16-digit words of the first W * 16 cells of a and b (W = 1 or 2, room
+// for them in both: every Cells has kInlineCells), the cells from n and m on
+// masked to zero: W = 1 a's word, b's; W = 2 a's low word, b's, a's high
+// word, b's. The joins
+// of pack_words on both operands at once, 16 bits a lane: cell pairs by
+// (1, 10), then (1, 100), a's and b's in one register; AVX2's packs work
+// within 128-bit halves, so one permutation brings each word's two halves of
+// four digits side by side before the last join by (1, 10^4); each join's
+// value stays below 10^8 < 2^31 and each narrowed one below 10^4.
+template <int W>
+SMALL_AVX2 inline void both_words_avx2(const std::int32_t* a, std::size_t n, const std::int32_t* b,
+                                       std::size_t m, std::uint64_t* words)
+{
+    const __m256i hundreds = _mm256_set1_epi32(100 << 16 | 1);
+    const __m256i myriads = _mm256_set1_epi32(10000 << 16 | 1);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    __m256i fours;  // [a 0-3, 4-7, 8-11, 12-15 | b (W = 1); W = 2: a's words | b's words]
+    if constexpr (W == 1) {
+        const __m256i quads = _mm256_madd_epi16(
+            _mm256_packs_epi32(cell_pairs_avx2(a, n, 0), cell_pairs_avx2(b, m, 0)), hundreds);
+        fours = _mm256_permutevar8x32_epi32(quads, order);  // a | b
+        fours = _mm256_packs_epi32(fours, fours);
+    } else {
+        const __m256i qa = _mm256_permutevar8x32_epi32(
+            _mm256_madd_epi16(_mm256_packs_epi32(cell_pairs_avx2(a, n, 0), cell_pairs_avx2(a, n, 1)),
+                              hundreds),
+            order);
+        const __m256i qb = _mm256_permutevar8x32_epi32(
+            _mm256_madd_epi16(_mm256_packs_epi32(cell_pairs_avx2(b, m, 0), cell_pairs_avx2(b, m, 1)),
+                              hundreds),
+            order);
+        fours = _mm256_packs_epi32(qa, qb);  // [a word 0, b word 0 | a word 1, b word 1]
+    }
+    // Eight-digit halves as 32-bit lanes, low and high of each word in one
+    // 64-bit lane: word = low + high 10^8.
+    const __m256i eights = _mm256_madd_epi16(fours, myriads);
+    const __m256i joined = _mm256_add_epi64(_mm256_and_si256(eights, _mm256_set1_epi64x(0xFFFFFFFF)),
+                                            _mm256_mul_epu32(_mm256_srli_epi64(eights, 32),
+                                                             _mm256_set1_epi64x(100000000)));
+    if constexpr (W == 1) {
+        words[0] = static_cast<std::uint64_t>(_mm256_extract_epi64(joined, 0));
+        words[1] = static_cast<std::uint64_t>(_mm256_extract_epi64(joined, 2));
+    } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), joined);
+    }
+}
+
+// Writes the first S of the four words w < 10^8 in `words` as eight cells
+// each from d (S = 2 or 4): put_four_words' steps on 64-bit lanes, one word a
+// lane, so that each split by 10^4 is one multiplication and each 128-bit
+// half holds the digits of two words.
+template <int S>
+SMALL_AVX2 inline void put_lane_words_avx2(std::int32_t* d, __m128i words)
+{
+    const __m256i w = _mm256_cvtepu32_epi64(words);
+    // hi = floor(w / 10^4) = floor(w M / 2^45), M = ceil(2^45 / 10^4), w < 2^32.
+    const __m256i hi = _mm256_srli_epi64(_mm256_mul_epu32(w, _mm256_set1_epi64x(3518437209u)), 45);
+    const __m256i lo = _mm256_sub_epi64(w, _mm256_mul_epu32(hi, _mm256_set1_epi64x(10000)));
+    const __m256i x = _mm256_or_si256(lo, _mm256_slli_epi64(hi, 32));  // 32-bit lanes below 10^4
+    const __m256i h = _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(5243)), 3);
+    const __m256i rest = _mm256_sub_epi16(x, _mm256_mullo_epi16(h, _mm256_set1_epi16(100)));
+    const __m256i pairs = _mm256_or_si256(rest, _mm256_slli_epi32(h, 16));  // 16-bit lanes below 100
+    const __m256i tens = _mm256_mulhi_epu16(pairs, _mm256_set1_epi16(6554));
+    const __m256i units = _mm256_sub_epi16(pairs, _mm256_mullo_epi16(tens, _mm256_set1_epi16(10)));
+    const __m256i even = _mm256_unpacklo_epi16(units, tens);  // words 0 | 2
+    const __m256i odd = _mm256_unpackhi_epi16(units, tens);   // words 1 | 3
+    // 128-bit stores, four cells each, the width at which the copy of a short
+    // value (x = a * b moves the result in) reads them back.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c0 = _mm256_unpacklo_epi16(even, zero), c1 = _mm256_unpackhi_epi16(even, zero);
+    const __m256i c2 = _mm256_unpacklo_epi16(odd, zero), c3 = _mm256_unpackhi_epi16(odd, zero);
+    auto* out = reinterpret_cast<__m128i*>(d);
+    _mm_storeu_si128(out, _mm256_castsi256_si128(c0));
+    _mm_storeu_si128(out + 1, _mm256_castsi256_si128(c1));
+    _mm_storeu_si128(out + 2, _mm256_castsi256_si128(c2));
+    _mm_storeu_si128(out + 3, _mm256_castsi256_si128(c3));
+    if constexpr (S == 4) {
+        _mm_storeu_si128(out + 4, _mm256_extracti128_si256(c0, 1));
+        _mm_storeu_si128(out + 5, _mm256_extracti128_si256(c1, 1));
+        _mm_storeu_si128(out + 6, _mm256_extracti128_si256(c2, 1));
+        _mm_storeu_si128(out + 7, _mm256_extracti128_si256(c3, 1));
+    }
+}
+
+// The four words of eight digits of the words below 10^16 in `low` and `high`.
+inline __m128i eight_digit_words(std::uint64_t low, std::uint64_t high)
+{
+    const std::uint64_t l = Decimal<8>::divide(low), h = Decimal<8>::divide(high);
+    return _mm_set_epi32(static_cast<int>(h), static_cast<int>(high - h * kEight), static_cast<int>(l),
+                         static_cast<int>(low - l * kEight));
+}
+
+// word_product with AVX2 for operands of at most 16 cells each: one 128-bit
+// product below 10^32, both operands read in one pass, the product's four
+// words of eight digits written from 64-bit lanes as 32 cells from d (room
+// for kInlineCells). Separate from the two-word form, whose registers would
+// otherwise be saved here too.
+SMALL_AVX2 void word_product_avx2(std::int32_t* d, const Cells& a, const Cells& b)
+{
+    static_assert(Cells::kInlineCells >= 32, "reads 16 cells of each operand and writes 32");
+    std::uint64_t xy[2];
+    both_words_avx2<1>(a.data(), a.size(), b.data(), b.size(), xy);
+    std::uint64_t low;
+    const std::uint64_t high = WideDecimal<16>::divide(static_cast<Wide128>(xy[0]) * xy[1], low);
+    put_lane_words_avx2<4>(d, eight_digit_words(low, high));
+}
+
+// two_word_product with AVX2 (operands of at most 32 cells, a product of at
+// most 48): three columns, 48 cells written from d.
+SMALL_AVX2 void two_word_product_avx2(std::int32_t* d, const Cells& a, const Cells& b)
+{
+    static_assert(Cells::kInlineCells >= 48, "reads 32 cells of each operand and writes 48");
+    using Split = WideDecimal<16>;
+    alignas(32) std::uint64_t xy[4];  // x0, y0, x1, y1
+    both_words_avx2<2>(a.data(), a.size(), b.data(), b.size(), xy);
+    std::uint64_t w0, w1, w2;
+    std::uint64_t carry = Split::divide(static_cast<Wide128>(xy[0]) * xy[1], w0);
+    carry = Split::divide(static_cast<Wide128>(xy[0]) * xy[3] + static_cast<Wide128>(xy[2]) * xy[1] + carry, w1);
+    carry = Split::divide(static_cast<Wide128>(xy[2]) * xy[3] + carry, w2);
+    assert(carry == 0 && "a product of at most 48 digits");
+    put_lane_words_avx2<4>(d, eight_digit_words(w0, w1));
+    put_lane_words_avx2<2>(d + 32, eight_digit_words(w2, 0));
+}
+#endif
+
 // Leaves out with the product's cells alone: of its `cells` written, the
 // top ones may be zero (a product of n and m digits has n + m - 1 or n + m).
 inline void trim_to_product(Cells& out, std::size_t cells)
@@ -219,7 +371,8 @@ inline void add_to_eights(std::uint32_t* w, std::uint64_t c)
 // side by side from carries of zero, each carry out then added into the next
 // segment, where it dies out within a word or two: four chains of dependent
 // divisions overlap where one would wait on each.
-void carry_eights(const std::uint64_t* sums, std::size_t columns, std::uint32_t* words)
+__attribute__((always_inline)) inline void carry_eights(const std::uint64_t* sums, std::size_t columns,
+                                                        std::uint32_t* words)
 {
     std::uint64_t c[4] = {};
     const std::size_t segment = columns >= 32 ? columns / 4 : 0;
@@ -253,8 +406,10 @@ void carry_eights(const std::uint64_t* sums, std::size_t columns, std::uint32_t*
 // once. Both operands are read before out is written. False, with nothing
 // changed, where the kernel set has no vector kernels. Out of line, so that
 // its buffers and registers stay out of the shorter products' frame (about 20
-// instructions a 50-digit product).
-__attribute__((noinline)) bool vector_product(Cells& out, const Cells& a, const Cells& b)
+// instructions a 50-digit product). The AVX2 and AVX-512 sets take a copy
+// compiled for AVX2 (vector_product_avx2), whose fills and copies take
+// 256-bit stores (about 280 instructions of 5,500 a 300-digit product).
+__attribute__((always_inline)) inline bool vector_product_in(Cells& out, const Cells& a, const Cells& b)
 {
     const Kernels k = kernels(chosen_isa());
     if (!k.wide)
@@ -291,18 +446,39 @@ __attribute__((noinline)) bool vector_product(Cells& out, const Cells& a, const 
     trim_to_product(out, n + m);
     return true;
 }
+
+#if BIGINT_SMALL_PRODUCT_AVX2
+SMALL_AVX2 __attribute__((noinline)) bool vector_product_avx2(Cells& out, const Cells& a, const Cells& b)
+{
+    return vector_product_in(out, a, b);
+}
+#endif
+
+__attribute__((noinline)) bool vector_product(Cells& out, const Cells& a, const Cells& b)
+{
+    return vector_product_in(out, a, b);
+}
 #endif
 
 }  // namespace
 
-bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit)
+// small_product_into past the short AVX2 forms: its buffers and saved
+// registers stay out of their frame (about 50 instructions a 10-digit
+// product).
+static __attribute__((noinline)) bool column_product_into(Cells& out, const Cells& a, const Cells& b,
+                                                          std::size_t limit)
 {
     const std::size_t n = a.size(), m = b.size();
 #if defined(__SIZEOF_INT128__)
     if (std::max(n, m) >= vector_product_cells
-        && std::max(n, m) <= std::min(vector_product_limit, kVectorProductCells)
-        && vector_product(out, a, b))
-        return true;
+        && std::max(n, m) <= std::min(vector_product_limit, kVectorProductCells)) {
+#if BIGINT_SMALL_PRODUCT_AVX2
+        if (chosen_isa() != Isa::scalar)
+            return vector_product_avx2(out, a, b);  // the set has vector kernels
+#endif
+        if (vector_product(out, a, b))
+            return true;
+    }
 #endif
     limit = std::min(limit, kSmallProductCells);
     if (n > limit || m > limit)
@@ -353,14 +529,42 @@ bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t 
         out.clear();  // a and b are read: no cell to keep
     out.resize(8 * count);
     std::int32_t* const cells = out.data();
-    // From 16 words on, the kernel set's writer (eight words a step with
-    // AVX2) repays its lookup.
-    if (count >= 16)
+    // From 8 words on, the vector sets' writer (eight words a step with
+    // AVX2) repays its lookup; the portable one's from 16.
+    if (count >= 16 || (count >= 8 && chosen_isa() != Isa::scalar))
         put_words_kernel<8>()(cells, eights, count);
     else
         put_words<8>(cells, eights, count);
     trim_to_product(out, n + m);
     return true;
+}
+
+#if BIGINT_SMALL_PRODUCT_AVX2
+// The short AVX2 forms for operands of at most 32 cells each and a product
+// of at most 48 on the vector kernel sets, else the columns; out of line, so
+// that small_product_into saves no register on its way to the columns.
+static __attribute__((noinline)) bool short_product_into(Cells& out, const Cells& a, const Cells& b,
+                                                         std::size_t limit)
+{
+    const std::size_t n = a.size(), m = b.size();
+    if (n > limit || m > limit || std::max(n, m) >= vector_product_cells || n + m > 48)
+        return column_product_into(out, a, b, limit);
+    if (n <= 16 && m <= 16)
+        word_product_avx2(out.data(), a, b);
+    else
+        two_word_product_avx2(out.data(), a, b);
+    trim_to_product(out, n + m);
+    return true;
+}
+#endif
+
+bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit)
+{
+#if BIGINT_SMALL_PRODUCT_AVX2
+    if (a.size() <= 32 && b.size() <= 32 && chosen_isa() != Isa::scalar)
+        return short_product_into(out, a, b, limit);
+#endif
+    return column_product_into(out, a, b, limit);
 }
 
 }  // namespace bigint_detail::words

@@ -592,15 +592,23 @@ void expect_products_as_the_cell_paths(RandomOperands& rnd, const std::vector<st
 // 128-bit product (19-cell operands, 34-cell products), two words a side
 // (32-cell operands, 48-cell products), three and four words a side (48 and
 // 64 cells), words of 16 digits (16 and 32 cells), the inline cells (48),
-// small_product_cells at its default and raised to the build's most.
+// small_product_cells at its default and raised to the build's most. The
+// lengths up to 33 on every kernel set: the vector sets read and write the
+// one- and two-word products with AVX2 on x86-64.
 TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
 {
     SCOPED_TRACE(trace());
     RandomOperands rnd(13);
     Forced columns(bigint_detail::vector_product_cells, std::size_t{1} << 40);
+    for (const bigint_detail::Isa isa : kKernelSets) {
+        if (!bigint_detail::isa_available(isa))
+            continue;
+        SCOPED_TRACE(std::string("kernels ") + isa_name(isa));
+        ForcedIsa forced(isa);
+        expect_products_as_the_cell_paths(rnd, {1, 2, 8, 9, 15, 16, 17, 18, 19, 20, 24, 31, 32, 33});
+    }
     const std::size_t t = bigint_detail::small_product_cells;
-    expect_products_as_the_cell_paths(
-        rnd, {1, 2, 8, 15, 16, 17, 18, 19, 20, 24, 31, 32, 33, 47, 48, 49, 63, 64, 65, t - 1, t, t + 1});
+    expect_products_as_the_cell_paths(rnd, {1, 16, 17, 32, 33, 47, 48, 49, 63, 64, 65, t - 1, t, t + 1});
     const std::size_t most = bigint_detail::words::kSmallProductCells;
     Forced raised(bigint_detail::small_product_cells, most);
     expect_products_as_the_cell_paths(rnd, {1, 17, most - 1, most, most + 1});
