@@ -262,6 +262,17 @@ void give_cached(void* p, std::size_t bytes) noexcept
 
 bool small_blocks_cached() noexcept { return kSmallBlocksCached; }
 
+void give_back_shelf() noexcept
+{
+    if (shelf_closed.load(std::memory_order_relaxed))
+        return;
+    Shelf& s = shelf();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    for (int c = 0; c < kClasses; ++c)
+        while (s.count[c] > 0)
+            s.evict(c);
+}
+
 void* take_cell_block(std::size_t bytes)
 {
     if (kSmallBlocksCached && bytes > kCachedAbove && bytes < kCachedBelow)

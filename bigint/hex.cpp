@@ -42,6 +42,11 @@ namespace bigint_detail {
 std::size_t hex_read_leaf[3] = {kPortableLeaf, kReadLeaf, kReadLeaf};
 std::size_t hex_write_leaf[3] = {kPortableLeaf, kWriteLeaf, kWriteLeaf};
 bool hex_reference = false;
+// A value of about 5 10^5 digits up. The blocks of each phase of a long write
+// are of sizes that the next phase does not ask for; kept on the shelf they
+// stay resident beside the next phase's new ones: one 10^6-digit write (the
+// value itself 4 MB) peaked at 28.4 MB with them kept, 22.8 given back.
+std::size_t hex_give_back_cells = std::size_t{1} << 18;
 
 std::size_t read_leaf_length()
 {

@@ -96,6 +96,10 @@ extern std::size_t hex_write_leaf[3];
 std::size_t read_leaf_length();
 std::size_t write_leaf_length();
 extern bool hex_reference;
+// Writing a text whose top power of sixteen has at least this many cells
+// gives the cell store's shelf back to the C library once the top's powers
+// are made and again after the top split (hex/write.cpp).
+extern std::size_t hex_give_back_cells;
 // Whether addition and subtraction settle their carries in the pass that
 // combines the cells (add.cpp); off, the cells are combined first and one
 // normalize settles them, with the same results.

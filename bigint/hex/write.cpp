@@ -12,6 +12,7 @@
 #include "digits/tens.h"
 #include "division/cells.h"
 #include "products.h"
+#include "storage/cell_block.h"
 
 #include <algorithm>
 #include <cassert>
@@ -93,6 +94,24 @@ void take_top(const BigInt& x, std::size_t from, BigInt& top)
     HexText::cells(top).assign(c.begin() + static_cast<std::ptrdiff_t>(from), c.end());
 }
 
+// The cells of a b from cell `drop` up, as a number of their own in a block
+// of its length, the factors read in place (a and b may be the same cells, a
+// square): no copy of the factors' top cells is made, and the product's block
+// goes back before the caller takes another.
+Cells top_of_product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::size_t m,
+                     std::size_t drop, BigInt* spent = nullptr)
+{
+    Cells whole = division::product(a, n, b, m);
+    if (spent != nullptr)
+        Cells().swap(HexText::cells(*spent));
+    Cells top;
+    if (drop >= whole.size())
+        top.assign(1, 0);
+    else
+        top.assign(whole.begin() + static_cast<std::ptrdiff_t>(drop), whole.end());
+    return top;
+}
+
 // r = (x - y) mod 10^n, r's flag clear: the low n cells of a difference
 // known to lie in [0, 10^n), with one borrow chain.
 void low_difference(const BigInt& x, const BigInt& y, std::size_t n, BigInt& r)
@@ -140,28 +159,16 @@ void split_piece(const BigInt& x, const Level& level, BigInt& q, BigInt& r,
     const std::size_t a = p - 1 > g ? p - 1 - g : 0;
     const std::size_t b = f > digits_q + g ? f - digits_q - g : 0;
     assert(b >= level.five_shift && "F holds the digits the estimate reads");
-    take_top(x, a, q);
-    if (b == level.five_shift) {  // all of the F held, as after trim_five
-        q *= *level.five_power;
-    } else {
-        BigInt five;
-        take_top(*level.five_power, b - level.five_shift, five);
-        q *= five;
-    }
-    const std::size_t t = 4 * level.s - a - b;
+    const Cells& xc = HexText::cells(x);
+    const Cells& fc = HexText::cells(*level.five_power);
+    const std::size_t skip = b - level.five_shift;
     Cells& qc = HexText::cells(q);
-    if (t >= qc.size())
-        qc.assign(1, 0);
-    else
-        qc.erase(qc.begin(), qc.begin() + static_cast<std::ptrdiff_t>(t));
-    if (spent != nullptr)
-        Cells().swap(HexText::cells(*spent));
-    // The estimate keeps the top half of the product: moved to a block of
-    // its own length, the product's block goes back to the shelf for the
-    // remainder's product, which would otherwise take a new one that stays
-    // resident beside it.
-    if (qc.capacity() >= 2 * qc.size())
-        Cells(qc).swap(qc);
+    // The estimate keeps the top half of the product, in a block of its own
+    // length: the product's block goes back to the shelf for the remainder's
+    // product, which would otherwise take a new one that stays resident
+    // beside it. spent goes first, read by nothing after the product.
+    qc = top_of_product(xc.data() + a, d - a, fc.data() + skip, fc.size() - skip,
+                        4 * level.s - a - b, spent);
     if (kResidueRemainders && product_path(qc.size(), p) == ProductPath::packed_transform) {
         Cells w = division::wrapped_product(qc, HexText::cells(power), p + 3);
         division::residue_minus(w, HexText::cells(x));
@@ -196,9 +203,12 @@ void trim_five(BigInt& five, const BigInt& sixteen_power, Level& level)
     level.five_shift = f - reads;
 }
 
-// Writes x < 16^k in exactly k digits at out.
+// Writes x < 16^k in exactly k digits at out. With spent given (x itself,
+// a piece of the caller's that nothing reads after it is written), x's cells
+// are released once x is split: the pieces below a split do not keep the
+// pieces above them resident.
 void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Level>& levels,
-                 std::size_t leaf)
+                 std::size_t leaf, BigInt* spent = nullptr)
 {
     if (k <= leaf) {
         write_leaf(x, k, out);
@@ -209,14 +219,16 @@ void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Le
     const Level& level = levels[i];
     if (HexText::cells(x).size() < HexText::cells(*level.sixteen_power).size()) {
         std::fill(out, out + (k - s), '0');  // x < 10^(p - 1) < 16^s
-        write_piece(x, s, out + (k - s), levels, leaf);
+        write_piece(x, s, out + (k - s), levels, leaf, spent);
         return;
     }
     BigInt q, r;
     split_piece(x, level, q, r);
-    write_piece(q, k - s, out, levels, leaf);
+    if (spent != nullptr)
+        Cells().swap(HexText::cells(*spent));
+    write_piece(q, k - s, out, levels, leaf, &q);
     Cells().swap(HexText::cells(q));  // its cells are no longer needed below
-    write_piece(r, s, out + (k - s), levels, leaf);
+    write_piece(r, s, out + (k - s), levels, leaf, &r);
 }
 
 }  // namespace
@@ -258,6 +270,7 @@ std::string HexText::write(const BigInt& x)
     std::vector<BigInt> trimmed;  // the powers of five that kept is false makes
     BigInt top_five;
     std::vector<Level> levels;
+    bool give_back = false;
     if (!sixteen.empty()) {
         // The levels below the top: each F is the square of the one below,
         // and its pieces read up to p + 1 + g of its digits.
@@ -298,20 +311,19 @@ std::string HexText::write(const BigInt& x)
             last.five_power = &five[0];
         } else if (c.size() >= p) {
             const std::size_t keep = c.size() + 1 - p + kGuard + 2;
-            const std::size_t cut = below->digits.size() > keep ? below->digits.size() - keep : 0;
-            BigInt part;
-            take_top(*below, cut, part);
-            product(top_five, part, part);
-            last.five_shift = 2 * cut;
-            // Of its 2T digits the estimate reads Q + g.
+            const Cells& f = below->digits;
+            const std::size_t cut = f.size() > keep ? f.size() - keep : 0;
+            // Of the square's 2T digits the estimate reads Q + g.
             const std::size_t reads = c.size() + 1 - p + kGuard;
-            if (top_five.digits.size() > reads) {
-                const std::size_t more = top_five.digits.size() - reads;
-                take_top(top_five, more, part);
-                top_five.digits.swap(part.digits);
-                last.five_shift += more;
-            }
+            const std::size_t square = 2 * (f.size() - cut);  // or one less
+            const std::size_t more = square > reads + 1 ? square - reads - 1 : 0;
+            top_five.digits = top_of_product(f.data() + cut, f.size() - cut, f.data() + cut,
+                                             f.size() - cut, more);
+            last.five_shift = 2 * cut + more;
         }
+        give_back = !kept && p >= hex_give_back_cells;
+        if (give_back)
+            give_back_shelf();  // the powers' squarings' blocks
         if (!kept && top > 0)
             trim_five(trimmed[top - 1], sixteen[top - 1], levels[top - 1]);
     }
@@ -322,9 +334,18 @@ std::string HexText::write(const BigInt& x)
         BigInt q, r;
         split_piece(x, levels.back(), q, r, &top_five);
         Cells().swap(HexText::cells(sixteen.own.back()));
-        write_piece(q, k - s, text.data(), levels, leaf);
+        if (give_back) {
+            // r holds the remainder's transform length of cells, half as
+            // many again as its own: moved to a block of its length before
+            // the split's blocks go back.
+            Cells& rc = HexText::cells(r);
+            if (rc.capacity() > rc.size() + rc.size() / 4)
+                Cells(rc).swap(rc);
+            give_back_shelf();
+        }
+        write_piece(q, k - s, text.data(), levels, leaf, &q);
         Cells().swap(HexText::cells(q));
-        write_piece(r, s, text.data() + (k - s), levels, leaf);
+        write_piece(r, s, text.data() + (k - s), levels, leaf, &r);
     } else {
         write_piece(x, k, text.data(), levels, leaf);
     }

@@ -18,6 +18,11 @@ namespace bigint_detail {
 
 void* take_cell_block(std::size_t bytes);
 void give_cell_block(void* block, std::size_t bytes) noexcept;
+// Every block on the shelf goes back to the C library (blocks lent out stay
+// with their holders). For one long computation whose next requests no block
+// kept from its earlier steps would serve: their pages are then given back
+// rather than kept resident beside the new ones.
+void give_back_shelf() noexcept;
 // Whether blocks of 129 bytes to 64 KiB are kept by the releasing thread
 // for its next request of their size class (cell_store.cpp).
 bool small_blocks_cached() noexcept;

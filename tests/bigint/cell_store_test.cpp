@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+using bigint_detail::give_back_shelf;
 using bigint_detail::give_cell_block;
 using bigint_detail::take_cell_block;
 
@@ -233,6 +234,29 @@ TEST(CellStore, MissBorrowsTheNextClassOrGivesSmallerBlocksBack)
     give_cell_block(fresh, 4 * kMiB);
     give_cell_block(next, 2 * kMiB);
     give_cell_block(large, 16 * kMiB);
+}
+
+// Giving the shelf back frees every block on it, of every class, and none
+// that is lent out or in use; the next request takes a new block.
+TEST(CellStore, GiveBackShelfFreesItsBlocksOnly)
+{
+    empty_shelf();
+    Watch watch;
+    void* small = take_cell_block(64 * 1024);
+    void* next = take_cell_block(2 * kMiB);
+    void* large = take_cell_block(16 * kMiB);
+    void* held = take_cell_block(16 * kMiB);
+    give_cell_block(small, 64 * 1024);
+    give_cell_block(next, 2 * kMiB);
+    give_cell_block(large, 16 * kMiB);
+    void* lent = take_cell_block(kMiB);  // next, lent for the class below
+    ASSERT_EQ(lent, next);
+    give_back_shelf();
+    EXPECT_EQ(freed_of({small, next, large, held}), (std::vector<void*>{small, large}));
+    give_cell_block(lent, kMiB);
+    EXPECT_EQ(take_cell_block(2 * kMiB), next) << "a lent block still goes back to its class";
+    give_cell_block(next, 2 * kMiB);
+    give_cell_block(held, 16 * kMiB);
 }
 
 // A number in thread storage is destroyed at thread exit, after the thread's

@@ -210,11 +210,14 @@ TEST(HexPaths, LeavesWhosePowerBeginsWithNines)
 // Writing splits a text of more than 16 leaves in halves, through a shorter
 // leaf of its own and powers of five cut to the digits each level reads:
 // both sides of that edge and texts of up to 2^9 leaves, whose pieces are
-// all F or all zeros at some split, against the per-digit method.
+// all F or all zeros at some split, against the per-digit method. With the
+// leaf of 12, the shelf is given back at every such write, as long ones do.
 TEST(HexPaths, LongTextsSplitInHalves)
 {
     TestEngine engine(4);
     for (const std::size_t leaf : {std::size_t{7}, std::size_t{12}}) {
+        Forced<std::size_t> give_back(detail::hex_give_back_cells,
+                                      leaf == 12 ? 1 : detail::hex_give_back_cells);
         std::vector<std::size_t> lengths = {16 * leaf - 1, 16 * leaf, 16 * leaf + 1};
         for (std::size_t s = 32 * leaf; s <= 512 * leaf; s *= 2)
             for (const std::size_t n : {s - 1, s + 1, s + 1 + static_cast<std::size_t>(engine() % s)})
