@@ -66,7 +66,12 @@ namespace bigint_detail {
 //    32000 x 4000: 523 / 406, 682 / 778; 40000 x 5000: 650 / 436,
 //    906 / 950; 56000 x 7000: 1158 / 724;
 //  - 100n by n: 100000 x 1000: 793 / 1087; 140000 x 1400: 1318 / 1720.
-// AVX2 (and AVX-512 with it) from 8,000 cells; the portable set keeps 12,000.
+// Measured again the same way after the schoolbook's faster conversions, and
+// for the quotient alone (x = a / b), AVX2 (load about 15): 16000 x 8000:
+// 284 / 321; 18000 x 9000: 358 / 373; 20000 x 10000: 477 / 432;
+// 24000 x 12000: 672 / 494; 32000 x 4000: 473 / 582 (with the remainder
+// 512 / 923); 40000 x 5000: 742 / 650; 48000 x 6000: 1022 / 698.
+// AVX2 (and AVX-512 with it) from 10,000 cells; the portable set keeps 12,000.
 //
 // The nine-digit schoolbook with its step loop per kernel set and AVX2
 // normalization, against Newton with products modulo 10^N - 1, on a 32-bit
@@ -75,7 +80,7 @@ namespace bigint_detail {
 // 88.6 / 132; 6000 x 3000: 176 / 215; 10000 x 5000: 390 / 269; 8n by n:
 // 16000 x 2000: 562 / 356. AVX2 takes the portable set's crossing.
 #if defined(__SIZEOF_INT128__)
-std::size_t newton_division_threshold[3] = {12000, 8000, 8000};
+std::size_t newton_division_threshold[3] = {12000, 10000, 10000};
 std::size_t newton_long_dividend_cells = 2500;
 #else
 std::size_t newton_division_threshold[3] = {3200, 3200, 3200};
