@@ -259,11 +259,11 @@ void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
     negative = flag;
     const std::size_t n = greater->digits.size(), m = lesser->digits.size();
     digits.clear();  // nothing of the receiver's to carry into new storage
-    if (n < bigint_detail::kShortSumCells && bigint_detail::fused_carries) {
+    const bigint_detail::CellKernels& kernels = bigint_detail::cell_kernels();
+    if (n < kernels.short_sum_cells && bigint_detail::fused_carries) {
         // Every sequence of cells has storage for kInlineCells at least, so
         // the short kernels may read and write past the lengths.
         static_assert(bigint_detail::Cells::kInlineCells >= bigint_detail::kShortSumCells);
-        const bigint_detail::CellKernels& kernels = bigint_detail::cell_kernels();
         const std::int32_t* g = greater->digits.data();
         const std::int32_t* l = lesser->digits.data();
         digits.resize(add ? kernels.add_short(digits.data(), g, n, l, m)
@@ -286,7 +286,7 @@ void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
     std::size_t i = m;
     if (add) {
         // The carry runs through the greater's nines above the common cells.
-        std::uint32_t carry = bigint_detail::cell_kernels().add(d, g, l, m, 0);
+        std::uint32_t carry = kernels.add(d, g, l, m, 0);
         for (; carry != 0 && i < n && g[i] == 9; ++i)
             d[i] = 0;
         if (carry != 0 && i == n) {
@@ -301,7 +301,7 @@ void BigInt::set_sum(const BigInt& a, const BigInt& b, bool b_negative)
         return;
     }
     // |greater| > |lesser|, so the borrow dies out below the greater's top.
-    std::uint32_t borrow = bigint_detail::cell_kernels().subtract(d, g, l, m, 0);
+    std::uint32_t borrow = kernels.subtract(d, g, l, m, 0);
     for (; borrow != 0 && g[i] == 0; ++i)
         d[i] = 9;
     if (borrow != 0) {

@@ -57,6 +57,12 @@ struct CellKernels {
     // c[4j] + 10 c[4j+1] + 100 c[4j+2] + 1000 c[4j+3].
     std::uint64_t (*weighted_words)(const std::int32_t* c, std::size_t words,
                                     const std::uint64_t* e);
+    // x = a + b and x = a - b take the short sums where the greater has fewer
+    // cells (at most kShortSumCells): 64 for two AVX2 steps; 32 for the
+    // SSE2 and cell loops, whose steps past 32 cells cost more than the
+    // general path (callgrind, x = a + b at 50 digits, SSE2: 416
+    // instructions, 465 with the short sums).
+    std::size_t short_sum_cells;
 };
 
 const CellKernels& cell_kernels(Isa isa);

@@ -80,7 +80,8 @@ constexpr CellKernels kNeon{neon::add,
                             neon::highest_difference,
                             combine_short_cells<true>,
                             combine_short_cells<false>,
-                            weighted_words_neon};
+                            weighted_words_neon,
+                            32};
 
 }  // namespace
 

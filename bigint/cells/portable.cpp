@@ -94,7 +94,8 @@ constexpr CellKernels kPortable{add_portable,
                                 highest_difference_portable,
                                 combine_short_cells<true>,
                                 combine_short_cells<false>,
-                                weighted_words_portable};
+                                weighted_words_portable,
+                                32};
 
 }  // namespace
 

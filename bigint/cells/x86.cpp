@@ -198,7 +198,7 @@ SSE2_TARGET std::uint64_t weighted_words_sse2(const std::int32_t* c, std::size_t
 }
 
 constexpr CellKernels kSse2{sse2::add,          sse2::subtract,       sse2::highest_difference,
-                            sse2::add_short,    sse2::subtract_short, weighted_words_sse2};
+                            sse2::add_short,    sse2::subtract_short, weighted_words_sse2, 32};
 
 // --- AVX2: 32 cells a step ----------------------------------------------------
 
@@ -347,7 +347,8 @@ AVX2_TARGET std::uint64_t weighted_words_avx2(const std::int32_t* c, std::size_t
 }
 
 constexpr CellKernels kAvx2{bytes::add,       bytes::subtract,       avx2::highest_difference,
-                            bytes::add_short, bytes::subtract_short, weighted_words_avx2};
+                            bytes::add_short, bytes::subtract_short, weighted_words_avx2,
+                            kShortSumCells};
 
 }  // namespace
 
@@ -470,9 +471,10 @@ AVX512_TARGET std::uint64_t weighted_words_avx512(const std::int32_t* c, std::si
     return s + weighted_words_avx2(c + 4 * j, words - j, e + j);
 }
 
-// The short sums take one AVX2 step already.
+// The short sums take AVX2's steps.
 constexpr CellKernels kAvx512{add_avx512,       subtract_avx512,       highest_difference_avx512,
-                              bytes::add_short, bytes::subtract_short, weighted_words_avx512};
+                              bytes::add_short, bytes::subtract_short, weighted_words_avx512,
+                              kShortSumCells};
 
 }  // namespace
 

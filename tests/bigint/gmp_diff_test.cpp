@@ -498,6 +498,38 @@ std::vector<std::string> outcomes(const BigInt& a, const BigInt& b)
     return out;
 }
 
+// outcomes of a and b (b of a's magnitude when same_magnitude, its flag at
+// random) with machine words on and off alike, and the sums, the difference
+// and the order against GMP.
+void expect_short_outcomes(RandomOperands& rnd, const std::string& at, const std::string& other,
+                           bool same_magnitude)
+{
+    const std::string bt =
+        same_magnitude ? (rnd.length(0, 1) == 1 ? "-" : "") + magnitude_of(at) : other;
+    SCOPED_TRACE(at + " , " + bt);
+    const BigInt a = from_decimal(at), b = from_decimal(bt);
+    const std::vector<std::string> words = outcomes(a, b);
+    std::vector<std::string> reference;
+    {
+        Forced off(bigint_detail::machine_words, false);
+        reference = outcomes(a, b);
+    }
+    ASSERT_EQ(words, reference);
+    const Mpz ma(at), mb(bt);
+    Mpz want;
+    mpz_add(want.get(), ma.get(), mb.get());
+    EXPECT_EQ(magnitude_of(words[0]), want.magnitude(10)) << "a += b";
+    EXPECT_EQ(magnitude_of(words[9]), want.magnitude(10)) << "a + b";
+    mpz_sub(want.get(), ma.get(), mb.get());
+    EXPECT_EQ(magnitude_of(words[1]), want.magnitude(10)) << "a -= b";
+    EXPECT_EQ(magnitude_of(words[10]), want.magnitude(10)) << "a - b";
+    mpz_mul(want.get(), ma.get(), mb.get());
+    EXPECT_EQ(magnitude_of(words[2]), want.magnitude(10)) << "a * b";
+    EXPECT_EQ(words[15], mpz_cmp(ma.get(), mb.get()) < 0 || (at == "-0" && bt == "0") ? "true"
+                                                                                     : "false")
+        << "a < b";
+}
+
 }  // namespace
 
 // The machine-word paths and the inline cells against the cell paths
@@ -505,8 +537,9 @@ std::vector<std::string> outcomes(const BigInt& a, const BigInt& b)
 // thresholds: 18 to 20 cells (one word, and sums of two 19-cell words that
 // pass 2^64), 7 to 9 and 16 to 17 (words of eight digits), 31 to 33 (the
 // short sums' first AVX2 step), 47 to 49, 63 to 65 (the inline cells and the
-// short sums' bound), 103 to 105 (the short products); all signs, both zeros,
-// all nines and powers of ten among the operands.
+// short sums' bound on AVX2, 32 on the SSE2 and portable sets), 103 to 105
+// (the short products); all signs, both zeros, all nines and powers of ten
+// among the operands, on every kernel set.
 TEST_F(Differential, ShortOperandsAgainstTheCellPaths)
 {
     SCOPED_TRACE(trace());
@@ -514,35 +547,19 @@ TEST_F(Differential, ShortOperandsAgainstTheCellPaths)
     const std::size_t lengths[] = {1,  2,  7,  8,  9,  16, 17, 18, 19, 20,  24,  25,  31,
                                    32, 33, 47, 48, 49, 56, 63, 64, 65, 103, 104, 105};
     auto text = [&](std::size_t n) { return edge_operand(rnd, n); };
-    for (std::size_t n : lengths)
-        for (std::size_t m : lengths)
-            for (int k = 0; k < 3; ++k) {
-                const std::string at = text(n);
-                // Every third pair shares a magnitude, flags apart or not.
-                const std::string bt =
-                    k == 2 ? (rnd.length(0, 1) == 1 ? "-" : "") + magnitude_of(at) : text(m);
-                SCOPED_TRACE(at + " , " + bt);
-                const BigInt a = from_decimal(at), b = from_decimal(bt);
-                const std::vector<std::string> words = outcomes(a, b);
-                std::vector<std::string> reference;
-                {
-                    Forced off(bigint_detail::machine_words, false);
-                    reference = outcomes(a, b);
+    for (bigint_detail::Isa isa : kKernelSets) {
+        if (!bigint_detail::isa_available(isa))
+            continue;
+        ForcedIsa forced(isa);
+        SCOPED_TRACE(isa_name(isa));
+        for (std::size_t n : lengths)
+            for (std::size_t m : lengths)
+                for (int k = 0; k < 3; ++k) {
+                    // Every third pair shares a magnitude, flags apart or not.
+                    const std::string at = text(n);
+                    expect_short_outcomes(rnd, at, k == 2 ? std::string() : text(m), k == 2);
                 }
-                ASSERT_EQ(words, reference);
-                const Mpz ma(at), mb(bt);
-                Mpz want;
-                mpz_add(want.get(), ma.get(), mb.get());
-                EXPECT_EQ(magnitude_of(words[0]), want.magnitude(10)) << "a + b";
-                mpz_sub(want.get(), ma.get(), mb.get());
-                EXPECT_EQ(magnitude_of(words[1]), want.magnitude(10)) << "a - b";
-                mpz_mul(want.get(), ma.get(), mb.get());
-                EXPECT_EQ(magnitude_of(words[2]), want.magnitude(10)) << "a * b";
-                EXPECT_EQ(words[15], mpz_cmp(ma.get(), mb.get()) < 0 || (at == "-0" && bt == "0")
-                                         ? "true"
-                                         : "false")
-                    << "a < b";
-            }
+    }
 }
 
 namespace {
