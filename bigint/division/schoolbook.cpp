@@ -63,22 +63,28 @@ using Pair = std::uint64_t;  // a product of two words
 constexpr Word kBase = 1000000000;
 constexpr std::size_t kDigits = 9;
 
-// floor(p / B) and p mod B for p < B^2. With P = floor(p / 2^29) < 2^31 and
-// R = floor(2^61 / B) < 2^32, c = floor(P R / 2^32) lies in (p / B - 1.98,
-// p / B]: P loses under 1, worth R / 2^32 < 0.54, and R under 1, worth
-// p / 2^61 < 0.44. So p - c B lies in [0, 2 B), below 2^31, and is found
-// modulo 2^32: one correction.
+// floor(p / B) and p mod B for p < K B^2 (K = 1 or 2). With P =
+// floor(p / 2^29) < 2^31 K and R = floor(2^61 / B) < 2^32, c = floor(P R /
+// 2^32) lies in (p / B - 1.98, p / B] for K = 1: P loses under 1, worth R /
+// 2^32 < 0.54, and R under 1, worth p / 2^61 < 0.44; for K = 2 the second
+// loss is under 0.87, c in (p / B - 2.41, p / B]. So p - c B lies in [0,
+// (K + 1) B), below 2^32, and is found modulo 2^32: K corrections.
 constexpr auto kSplitReciprocal = static_cast<Word>((Pair{1} << 61) / kBase);
+template <int K = 1>
 inline Word split_nine(Pair p, Word& low)
 {
-    assert(p < Pair{kBase} * kBase);
-    const Word c = static_cast<Word>((Pair{static_cast<Word>(p >> 29)} * kSplitReciprocal) >> 32);
+    static_assert(K == 1 || K == 2);
+    assert(p < K * Pair{kBase} * kBase);
+    Word c = static_cast<Word>((Pair{static_cast<Word>(p >> 29)} * kSplitReciprocal) >> 32);
     Word rest = static_cast<Word>(p) - c * kBase;
-    const Word over = rest >= kBase;
-    rest -= over * kBase;
-    assert(rest < kBase && Pair{c + over} * kBase + rest == p);
+    for (int k = 0; k < K; ++k) {
+        const Word over = rest >= kBase;
+        c += over;
+        rest -= over * kBase;
+    }
+    assert(rest < kBase && Pair{c} * kBase + rest == p);
     low = rest;
-    return c + over;
+    return c;
 }
 
 // floor(t / B) for t < 4 B, as floor(floor(t / 2^9) / 5^9) (B = 2^9 5^9):
@@ -486,33 +492,17 @@ using Position = std::int64_t;
 // 8 (1.01 B^2) + 3 B plus a carry stays below 2^63 (9.22 B^2).
 constexpr std::size_t kNineSettleSteps = 8;
 
-// floor(p / B) and p mod B for p < 2 B^2 (< 2^61): the reciprocal estimate
-// of split_nine lies in (p / B - 2.41, p / B], two corrections.
-inline Word split_below_two_squares(Pair p, Word& low)
-{
-    assert(p < 2 * Pair{kBase} * kBase);
-    Word c = static_cast<Word>((Pair{static_cast<Word>(p >> 29)} * kSplitReciprocal) >> 32);
-    Word rest = static_cast<Word>(p) - c * kBase;
-    for (int k = 0; k < 2; ++k) {
-        const Word over = rest >= kBase;
-        c += over;
-        rest -= over * kBase;
-    }
-    low = rest;
-    return c;
-}
-
 // x = c B + low with low in [0, B), for any 64-bit x; returns c. With x =
 // h 2^32 + l (h signed) and 2^32 = 4 B + c0, x = 4 h B + (h c0 + l), the
 // second term below 6.4 10^17 < B^2 in magnitude: biased by B^2 it splits
-// by split_below_two_squares, no division.
+// by split_nine<2>, no division.
 inline Position split_position(Position x, Word& low)
 {
     constexpr Word kC0 = static_cast<Word>((Pair{1} << 32) - 4 * Pair{kBase});
     constexpr Position kSquare = Position{kBase} * kBase;
     const auto h = static_cast<std::int32_t>(x >> 32);
     const Position y = Position{h} * kC0 + static_cast<Word>(x) + kSquare;  // in (0, 2 B^2)
-    return Position{4} * h + split_below_two_squares(static_cast<Pair>(y), low) - kBase;
+    return Position{4} * h + split_nine<2>(static_cast<Pair>(y), low) - kBase;
 }
 
 // Positions [from, to] of acc into [0, B), their carries moved up to to + 1.
