@@ -124,8 +124,10 @@ template <std::size_t W>
 void fixed_column_product(const std::uint64_t* x, const std::uint64_t* y, std::uint32_t* eights)
 {
     std::uint64_t carry = 0;
+#pragma GCC unroll 8
     for (std::size_t k = 0; k < 2 * W; ++k) {
         Wide128 t = carry;
+#pragma GCC unroll 4
         for (std::size_t i = k >= W ? k - W + 1 : 0; i < W && i <= k; ++i)
             t += static_cast<Wide128>(x[k - i]) * y[i];
         std::uint64_t word;

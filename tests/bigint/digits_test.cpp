@@ -1,6 +1,9 @@
 // Decimal cells from machine words: the digit split of a word, and word
 // column sums carried into cells.
 #include "digits/carry.h"
+#include "digits/put.h"
+#include "kernel_sets.h"
+#include "random_operands.h"
 #include "transform/ntt.h"
 
 #include <gtest/gtest.h>
@@ -71,4 +74,46 @@ TEST(WordDigits, EightDigitsOfEveryWord)
         ASSERT_TRUE(check(r)) << r;
     for (std::uint32_t r : {9999u, 10000u, 99999999u, 99990000u, 10009999u, 65535u, 65536u})
         ASSERT_TRUE(check(r)) << r;
+}
+
+// Runs of words written as cells by each kernel set's writer, at every count
+// around its eight-word steps (a last part of fewer than eight is the last
+// eight again): every word's K digits, zeros up to eight cells from the last
+// word's start, and nothing past them touched.
+template <int K>
+void check_word_runs()
+{
+    TestEngine engine(K);
+    constexpr std::uint32_t base = detail::power_of_ten(K);
+    for (detail::Isa isa : kKernelSets) {
+        if (!detail::isa_available(isa))
+            continue;
+        ForcedIsa forced(isa);
+        for (std::size_t count = 1; count <= 41; ++count) {
+            std::vector<std::uint32_t> w(count);
+            for (std::size_t i = 0; i < count; ++i)
+                w[i] = i % 3 == 0 ? base - 1 : static_cast<std::uint32_t>(engine() % base);
+            const std::size_t end = K * (count - 1) + 8;
+            Cells d(end + 16, -1);
+            detail::put_words_kernel<K>()(d.data(), w.data(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint32_t x = w[i];
+                for (int k = 0; k < K; ++k, x /= 10)
+                    ASSERT_EQ(d[K * i + static_cast<std::size_t>(k)], static_cast<std::int32_t>(x % 10))
+                        << isa_name(isa) << " K " << K << " count " << count << " word " << i;
+            }
+            for (std::size_t c = K * count; c < end; ++c)
+                ASSERT_EQ(d[c], 0) << isa_name(isa) << " K " << K << " count " << count;
+            for (std::size_t c = end; c < d.size(); ++c)
+                ASSERT_EQ(d[c], -1) << isa_name(isa) << " K " << K << " count " << count;
+        }
+    }
+}
+
+TEST(WordDigits, RunsOfWordsOnEveryKernelSet)
+{
+    check_word_runs<4>();
+    check_word_runs<5>();
+    check_word_runs<6>();
+    check_word_runs<8>();
 }
