@@ -396,51 +396,43 @@ inline std::int64_t estimate(SWide2 t, Wide a1, Wide a2, const WordDivider& v1, 
 // estimate, every waiting step's on the third just before the next one's.
 constexpr std::size_t kBatchSteps = 4;
 
-// Takes off the products of the batch's count steps, the last of them step
-// j: batch[g] is step j + count - 1 - g's quotient word, each step s's
-// products q_s v[p - s] falling on positions p in [s, s + m). Those on
-// positions from j + m - 2 up are off already.
-void take_batch(SWide2* acc, const Wide* v, std::size_t m, std::size_t j, const std::int64_t* batch,
-                std::size_t count)
+// Takes off the products of the batch's steps, the last of them step j:
+// q[g] is step j + kBatchSteps - 1 - g's quotient word (zero for the steps a
+// short last batch lacks), each step s's products q_s v[p - s] falling on
+// positions p in [s, s + m). Those on positions from j + m - 2 up are off
+// already. v is read from v - (kBatchSteps - 1) on, zeros below v[0], so
+// that every position takes all four products.
+void take_batch(SWide2* acc, const std::int64_t* v, std::size_t m, std::size_t j, const std::int64_t* q)
 {
-    const std::size_t end = j + m - 2, first = j + count - 1;  // first: the batch's first step
-    auto checked = [&](std::size_t p) {
-        SWide2 sum = 0;
-        for (std::size_t g = 0; g < count; ++g) {
-            const std::size_t s = first - g;
-            if (p >= s && p - s < m)
-                sum += static_cast<SWide2>(batch[g]) * static_cast<std::int64_t>(v[p - s]);
-        }
-        acc[p] -= sum;
-    };
-    std::size_t p = j;
-    if (count == kBatchSteps && first + 1 < end) {
-        for (; p < first; ++p)
-            checked(p);
-        // Here every step has a product on p: v[p - first] .. v[p - j].
-        const auto q0 = static_cast<SWide2>(batch[0]), q1 = static_cast<SWide2>(batch[1]),
-                   q2 = static_cast<SWide2>(batch[2]), q3 = static_cast<SWide2>(batch[3]);
-        for (; p < end; ++p) {
-            const Wide* w = v + (p - first);
-            acc[p] -= q0 * static_cast<std::int64_t>(w[0]) + q1 * static_cast<std::int64_t>(w[1])
-                      + q2 * static_cast<std::int64_t>(w[2]) + q3 * static_cast<std::int64_t>(w[3]);
-        }
-    }
-    for (; p < end; ++p)
-        checked(p);
+    const auto q0 = static_cast<SWide2>(q[0]), q1 = static_cast<SWide2>(q[1]), q2 = static_cast<SWide2>(q[2]),
+               q3 = static_cast<SWide2>(q[3]);
+    const std::int64_t* w = v - (kBatchSteps - 1);  // v[p - first] for p = j
+    for (std::size_t p = j, end = j + m - 2; p < end; ++p, ++w)
+        acc[p] -= q0 * w[0] + q1 * w[1] + q2 * w[2] + q3 * w[3];
 }
 
 // The quotient's words and the remainder, as Algorithm D's loop leaves
-// them, for m >= 3 normalized divisor words: the quotient into
-// quotient[0, count - m), the remainder into u[0, m).
-void divide_delayed(Wide* u, std::size_t count, const Wide* v, std::size_t m, Wide* quotient)
+// them, for m >= 3 normalized divisor words and the dividend u[0, count)
+// before normalization, u[count - 1] = 0: the quotient into quotient[0,
+// count - m), the normalized remainder into u[0, m). The dividend's words
+// enter the positions as u[i] d < B^2 / 2, unsplit, in place of a
+// normalizing pass with a carry from word to word: each weighs less than
+// one product more, within the bounds above (37 1.02 B^2 + B < 2^125), and
+// the settlings and the top's splits carry them up as they do the products.
+void divide_delayed(Wide* u, std::size_t count, Wide d, const Wide* v, std::size_t m, Wide* quotient)
 {
-    assert(m >= 3 && v[m - 1] >= kWideBase / 2);
+    assert(m >= 3 && v[m - 1] >= kWideBase / 2 && u[count - 1] == 0);
     Scratch<SWide2, 2 * kStackWords + 2> positions(count + 1);
     SWide2* acc = positions.data();
     for (std::size_t i = 0; i < count; ++i)
-        acc[i] = u[i];
+        acc[i] = static_cast<SWide2>(static_cast<Wide2>(u[i]) * d);
     acc[count] = 0;
+    // The divisor's words, signed, after kBatchSteps - 1 zeros.
+    Scratch<std::int64_t, kStackWords + kBatchSteps> padded(m + kBatchSteps - 1);
+    std::int64_t* sv = padded.data() + (kBatchSteps - 1);
+    std::fill(padded.data(), sv, 0);
+    for (std::size_t i = 0; i < m; ++i)
+        sv[i] = static_cast<std::int64_t>(v[i]);
     const WordDivider v1(v[m - 1]);
     const Wide v2 = v[m - 2];
     std::size_t since_settled = 0;
@@ -468,19 +460,23 @@ void divide_delayed(Wide* u, std::size_t count, const Wide* v, std::size_t m, Wi
         quotient[j] = static_cast<Wide>(qhat);
         // The step's products on the next step's top, at once; the rest
         // wait for the batch's pass.
-        acc[j + m - 2] -= static_cast<SWide2>(qhat) * static_cast<std::int64_t>(v[m - 2]);
-        acc[j + m - 1] -= static_cast<SWide2>(qhat) * static_cast<std::int64_t>(v[m - 1]);
+        acc[j + m - 2] -= static_cast<SWide2>(qhat) * sv[m - 2];
+        acc[j + m - 1] -= static_cast<SWide2>(qhat) * sv[m - 1];
         batch[batched++] = qhat;
         if (batched == kBatchSteps || j == 0) {
-            take_batch(acc, v, m, j, batch, batched);
+            // A short last batch: its steps are the batch's last ones.
+            std::int64_t q[kBatchSteps] = {};
+            std::copy(batch, batch + batched, q + (kBatchSteps - batched));
+            take_batch(acc, sv, m, j, q);
             batched = 0;
         } else {  // the next step's lowest top position, acc[j + m - 3], complete
-            const std::size_t p = j + m - 3;
-            for (std::size_t g = 0; g < batched; ++g) {
-                const std::size_t step = j + batched - 1 - g;
-                if (p >= step)  // else short divisors: the step starts above p
-                    acc[p] -= static_cast<SWide2>(batch[g]) * static_cast<std::int64_t>(v[p - step]);
-            }
+            // Steps from j up; those that start above it (short divisors)
+            // read the zeros below sv[0].
+            const std::int64_t* w = sv + (m - 3) - (batched - 1);  // sv[j + m - 3 - step], the batch's first step
+            SWide2 sum = 0;
+            for (std::size_t g = 0; g < batched; ++g)
+                sum += static_cast<SWide2>(batch[g]) * w[g];
+            acc[j + m - 3] -= sum;
         }
     }
     // The remainder acc[0, m] into words, brought into [0, v).
@@ -545,15 +541,15 @@ void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
         finish_wide(u, m, d, quotient, count - m, q, r);
         return;
     }
+    if (m >= 3 && m >= delayed_carries_words) {
+        divide_delayed(u, count, d, v, m, quotient);
+        finish_wide(u, m, d, quotient, count - m, q, r);
+        return;
+    }
     if (d > 1)
         multiply_wide(u, count, d);
     const Wide top = v[m - 1];
     assert(top >= kWideBase / 2 && "a normalized divisor");
-    if (m >= 3 && m >= delayed_carries_words) {
-        divide_delayed(u, count, v, m, quotient);
-        finish_wide(u, m, d, quotient, count - m, q, r);
-        return;
-    }
     const Wide next = m >= 2 ? v[m - 2] : 0;
     for (std::size_t j = count - m; j-- > 0;) {
         Wide* w = u + j;  // the window w[0, m], below v B
