@@ -581,25 +581,31 @@ void product(const std::int32_t* a, std::size_t n, const std::int32_t* b, std::s
         std::uint32_t* const* const res = residues.res();
         Buffer twisted_a(part), twisted_b(part);
         std::uint32_t* const high[2] = {twisted_a.data(), twisted_b.data()};
-        convolve_both<K>(a, n, wa, b, m, wb, square, tw.log_n, res, scratch, n + m);
-        // b's transform, then a's words and b's, packed once, in the
-        // accumulator (part + wa + wb <= 2 columns + 1 <= n + m).
-        std::uint32_t* const a_words = scratch + part;
-        std::uint32_t* const b_words = a_words + wa;
-        assert(part + wa + wb <= n + m && "the words fit beside b's transform");
+        // a's words and b's, packed once, above b's transforms in the
+        // accumulator (N + wa + wb <= 2 columns + 1 <= n + m); both
+        // convolutions load them from there.
+        std::uint32_t* const a_words = scratch + wrap;
+        std::uint32_t* const b_words = square ? a_words : a_words + wa;
+        assert(wrap + wa + wb <= n + m && "the words fit beside b's transforms");
         pack_words<K>(a, n, a_words);
         if (!square)
             pack_words<K>(b, m, b_words);
+        std::uint32_t* const fb = square ? nullptr : scratch;
         for (int i = 0; i < 2; ++i) {
             const std::uint32_t prime = i == 0 ? kPrimeA : kPrimeB;
             const ntt::Kernels& k = ntt::kernels(prime);
             const ntt::Roots roots = ntt::twiddles(prime, tw.log_m);
+            if (!square) {
+                load_folded(b_words, wb, scratch, wrap);
+                transform(prime, scratch, std::min(wb, wrap), tw.log_n, nullptr, false);
+            }
+            load_folded(a_words, wa, res[i], wrap);
+            transform(prime, res[i], std::min(wa, wrap), tw.log_n, fb, true);
             if (!square)
                 k.forward_points(scratch, tw.log_m, roots,
                                  load_twisted(prime, b_words, wb, scratch, tw.log_m));
             k.convolve_points(high[i], tw.log_m, roots,
-                              load_twisted(prime, a_words, wa, high[i], tw.log_m),
-                              square ? nullptr : scratch);
+                              load_twisted(prime, a_words, wa, high[i], tw.log_m), fb);
             ntt::join_twisted(prime, res[i], tw.log_n, high[i], tw.log_m, columns - wrap);
         }
         const ntt::JoinKernel join = ntt::join();

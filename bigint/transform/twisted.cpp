@@ -1,6 +1,7 @@
-// The weighted convolution's passes (twisted.h): portable C++, linear in the
-// points against the transforms' N log N, each a loop over consecutive
-// entries with one multiplier or a table of them, which compilers vectorize.
+// The weighted convolution's passes (twisted.h), linear in the points against
+// the transforms' N log N: their products modulo p run on the chosen kernel
+// set's vector kernels (scale, multiply_add), the additions in loops that
+// compilers vectorize.
 #include "transform/twisted.h"
 
 #include "transform/ntt.h"
@@ -13,20 +14,22 @@ namespace bigint_detail::ntt {
 namespace {
 
 constexpr std::uint32_t kTheta = 3;
-// theta^e = theta^(e mod kRun) theta^(e - e mod kRun): the first factor from
-// a table (with its Shoup quotient), the second one power per run of kRun.
-constexpr std::size_t kRun = std::size_t{1} << 13;
+// The passes go a chunk at a time through the kernel set's vector kernels
+// (ntt.h): theta^(e + i) for i < kChunk is the table entry theta^i R times
+// theta^e, made by `scale`, and a table times the points is `multiply_add`'s
+// Montgomery product, which takes the R back out. The chunk's three arrays
+// stay in the first-level cache.
+constexpr std::size_t kChunk = 1024;
 
 template <std::uint32_t P>
 struct Weights {
-    std::uint32_t w[kRun], q[kRun];  // theta^k
+    std::uint32_t r[kChunk];  // theta^i R mod p
     Weights()
     {
+        const std::uint64_t one = (std::uint64_t{1} << 32) % P;
         std::uint64_t x = 1;
-        for (std::size_t k = 0; k < kRun; ++k, x = x * kTheta % P) {
-            w[k] = static_cast<std::uint32_t>(x);
-            q[k] = Field<P>::shoup_quotient(w[k]);
-        }
+        for (std::size_t i = 0; i < kChunk; ++i, x = x * kTheta % P)
+            r[i] = static_cast<std::uint32_t>(x * one % P);
     }
 };
 
@@ -49,12 +52,33 @@ std::uint32_t product_of(std::uint32_t a, std::uint32_t b)  // below p, each bel
     return static_cast<std::uint32_t>(std::uint64_t{a} * b % P);
 }
 
+// to[i] = theta^i w R mod p in [0, 2p), i < count <= kChunk.
+template <std::uint32_t P>
+void powers_times(std::uint32_t w, std::size_t count, std::uint32_t* to)
+{
+    const std::uint32_t* const r = weights<P>().r;
+    std::copy(r, r + count, to);
+    kernels(P).scale(to, count, w, Field<P>::shoup_quotient(w));
+}
+
+// acc[i] = acc[i] + w in[i] mod p in [0, 2p), acc below 2p, in below 2^32.
+template <std::uint32_t P>
+void add_scaled(std::uint32_t* acc, const std::uint32_t* in, std::size_t count, std::uint32_t w,
+                std::uint32_t* scratch)
+{
+    std::copy(in, in + count, scratch);
+    kernels(P).scale(scratch, count, w, Field<P>::shoup_quotient(w));
+    for (std::size_t i = 0; i < count; ++i)
+        acc[i] = below_2p<P>(acc[i] + scratch[i]);
+}
+
 template <std::uint32_t P>
 void fold_mod(const std::uint32_t* words, std::size_t count, std::size_t from,
               std::uint32_t* points, int log_m)
 {
     using F = Field<P>;
     const std::size_t m = std::size_t{1} << log_m;
+    std::uint32_t scratch[kChunk];
     for (std::size_t j = 0; j < count;) {
         const std::size_t e = from + j, s = e >> log_m, at = e & (m - 1);
         const std::size_t run = std::min(m - at, count - j);
@@ -63,9 +87,9 @@ void fold_mod(const std::uint32_t* words, std::size_t count, std::size_t from,
         if (s == 0) {
             std::copy(in, in + run, out);
         } else {
-            const std::uint32_t g = F::power(kTheta, s << log_m), gq = F::shoup_quotient(g);
-            for (std::size_t i = 0; i < run; ++i)
-                out[i] = below_2p<P>(out[i] + F::mul_shoup(in[i], g, gq));
+            const std::uint32_t g = F::power(kTheta, s << log_m);
+            for (std::size_t i = 0; i < run; i += kChunk)
+                add_scaled<P>(out + i, in + i, std::min(kChunk, run - i), g, scratch);
         }
         j += run;
     }
@@ -75,14 +99,13 @@ template <std::uint32_t P>
 void weigh_mod(std::uint32_t* points, std::size_t count, std::uint32_t factor)
 {
     using F = Field<P>;
-    const Weights<P>& t = weights<P>();
-    for (std::size_t first = 0; first < count; first += kRun) {
-        const std::size_t run = std::min(kRun, count - first);
-        const std::uint32_t high = product_of<P>(F::power(kTheta, first), factor);
-        const std::uint32_t hq = F::shoup_quotient(high);
-        std::uint32_t* const x = points + first;
-        for (std::size_t i = 0; i < run; ++i)
-            x[i] = F::mul_shoup(F::mul_shoup(x[i], t.w[i], t.q[i]), high, hq);
+    const std::uint32_t step = F::power(kTheta, kChunk);
+    std::uint32_t w[kChunk];
+    std::uint32_t high = factor;  // theta^first factor
+    for (std::size_t first = 0; first < count; first += kChunk, high = product_of<P>(high, step)) {
+        const std::size_t run = std::min(kChunk, count - first);
+        powers_times<P>(high, run, w);
+        kernels(P).multiply_add(points + first, nullptr, points + first, w, run, false);
     }
 }
 
@@ -94,7 +117,6 @@ template <std::uint32_t P>
 void join_mod(std::uint32_t* r1, int log_n, std::uint32_t* r2, int log_m, std::size_t high)
 {
     using F = Field<P>;
-    const Weights<P>& t = weights<P>();
     const std::size_t n = std::size_t{1} << log_n, m = std::size_t{1} << log_m, parts = n / m;
     assert(m < n && high <= m && parts <= std::size_t{1} << kMostTwistedParts);
     const std::uint32_t inverse = F::power(kTheta, P - 2);
@@ -122,34 +144,27 @@ void join_mod(std::uint32_t* r1, int log_n, std::uint32_t* r2, int log_m, std::s
             r1[0] = reduced(r1[0]) + P - h;
         r2[0] = h;
     }
-    constexpr std::size_t kBlock = 512;
-    std::uint32_t acc[kBlock];
-    for (std::size_t first = 0; first < m; first += kRun) {
-        const std::size_t run = std::min(kRun, m - first);
-        const std::uint32_t back = product_of<P>(
-            product_of<P>(F::power(inverse, m), F::power(kTheta, first)), d);
-        const std::uint32_t bq = F::shoup_quotient(back);
-        for (std::size_t b = first == 0 ? 1 : 0; b < run; b += kBlock) {
-            const std::size_t len = std::min(kBlock, run - b), u0 = first + b;
-            for (std::size_t i = 0; i < len; ++i)
-                acc[i] = F::mul_shoup(F::mul_shoup(r2[u0 + i], t.w[b + i], t.q[b + i]), back, bq);
-            for (std::size_t k = 0; k < parts; ++k) {
-                const std::uint32_t* const in = r1 + k * m + u0;
-                for (std::size_t i = 0; i < len; ++i)
-                    acc[i] = below_2p<P>(acc[i] + F::mul_shoup(in[i], ew[k], eq[k]));
-            }
-            // Columns c = M - u below high take their correction.
-            std::uint32_t* const low = r1 + (parts - 1) * m;
-            const std::size_t corrected = m - std::min(m, high);  // u > this
-            const std::size_t split = std::clamp(corrected + 1, u0, u0 + len) - u0;
-            for (std::size_t i = 0; i < len; ++i) {
-                acc[i] = reduced(acc[i]);
-                assert((u0 + i > corrected || acc[i] == 0) && "the product has no column there");
-            }
-            for (std::size_t i = split; i < len; ++i)
-                low[u0 + i] = reduced(low[u0 + i]) + P - acc[i];
-            std::copy(acc, acc + len, r2 + u0);
+    const Kernels& kernel = kernels(P);
+    const std::uint32_t back = product_of<P>(F::power(inverse, m), d);  // theta^-M d
+    std::uint32_t acc[kChunk], in[kChunk], w[kChunk];
+    std::uint32_t* const low = r1 + (parts - 1) * m;
+    const std::size_t corrected = m - std::min(m, high);  // columns c = M - u below high: u > this
+    for (std::size_t u0 = 1; u0 < m; u0 += kChunk) {
+        const std::size_t len = std::min(kChunk, m - u0);
+        for (std::size_t i = 0; i < len; ++i)
+            in[i] = below_2p<P>(r2[u0 + i]);
+        powers_times<P>(product_of<P>(F::power(kTheta, u0), back), len, w);
+        kernel.multiply_add(acc, nullptr, in, w, len, false);
+        for (std::size_t k = 0; k < parts; ++k)
+            add_scaled<P>(acc, r1 + k * m + u0, len, ew[k], in);
+        const std::size_t split = std::clamp(corrected + 1, u0, u0 + len) - u0;
+        for (std::size_t i = 0; i < len; ++i) {
+            acc[i] = reduced(acc[i]);
+            assert((u0 + i > corrected || acc[i] == 0) && "the product has no column there");
         }
+        for (std::size_t i = split; i < len; ++i)
+            low[u0 + i] = reduced(low[u0 + i]) + P - acc[i];
+        std::copy(acc, acc + len, r2 + u0);
     }
 }
 
