@@ -224,9 +224,14 @@ private:
     void take(Cells& other) noexcept
     {
         if (other.is_inline()) {
-            for (std::size_t i = 0; i < other.size_; i += 8)
-                std::memcpy(data_ + i, other.local_ + i, 8 * sizeof(std::int32_t));
-            size_ = other.size_;
+            // From locals: the stores could alias the members, which the
+            // loop would then read again every step.
+            std::int32_t* const to = data_;
+            const std::int32_t* const from = other.local_;
+            const std::size_t n = other.size_;
+            for (std::size_t i = 0; i < n; i += 8)
+                std::memcpy(to + i, from + i, 8 * sizeof(std::int32_t));
+            size_ = n;
         } else {
             if (!is_inline())
                 release();

@@ -187,7 +187,10 @@ BigInt& BigInt::operator*=(const BigInt& other)
     return *this;
 }
 
-void BigInt::set_product(const BigInt& a, const BigInt& b, bigint_detail::Cells* spent)
+// Out of line: operator* calls it past the short products, with no frame
+// for it on their way.
+__attribute__((noinline)) void BigInt::set_product(const BigInt& a, const BigInt& b,
+                                                  bigint_detail::Cells* spent)
 {
     assert((spent == nullptr || spent == &a.digits) && "only a's cells are given up");
     assert(a.digits.size() > 0 && b.digits.size() > 0 && "operands need a value");
@@ -234,4 +237,17 @@ void BigInt::set_product(const BigInt& a, const BigInt& b, bigint_detail::Cells*
                && "the packed paths leave digits");
         settle(settled ? 0 : n + m + 1);
     }();
+}
+
+// The short products straight from here, past set_product's frame (about 20
+// instructions of 290 a 10-digit product).
+BigInt operator*(const BigInt& a, const BigInt& b)
+{
+    BigInt product;
+    if (small_product_into(product.digits, a.digits, b.digits))
+        product.negative = a.negative != b.negative;
+    else
+        product.set_product(a, b);
+    product.with_plain_zero();
+    return product;  // named: returned in place
 }

@@ -172,13 +172,7 @@ BigInt operator-(BigInt&& a, const BigInt& b)
     return std::move(a.with_plain_zero());
 }
 
-BigInt operator*(const BigInt& a, const BigInt& b)
-{
-    BigInt product;
-    product.set_product(a, b);
-    product.with_plain_zero();
-    return product;  // named: returned in place
-}
+// operator* is in multiply.cpp, beside the short products it calls first.
 
 BigInt operator/(const BigInt& a, const BigInt& b)
 {
