@@ -4,6 +4,9 @@
 // A short dividend takes the short division (short.cpp) and drops its
 // quotient. A longer one is not a chain of dependent divisions: the work is
 // cut so that most multiplications are independent of any remainder.
+//  - On x86-64, dividends of up to three words of 19 digits take one
+//    hardware division a word (remainder_by_divisions): fewer instructions
+//    than any set-up of the paths below.
 //  - Divisors below 2^64 / (16 10^4) take block sums: each block of the
 //    dividend is reduced to one word by fixed weights 10^(4 j) mod d, one
 //    multiplication per four cells with no chain through them, and the blocks
@@ -27,6 +30,7 @@
 #include "digits/word_divider.h"
 
 #include <algorithm>
+#include <cassert>
 #include <initializer_list>
 #include <limits>
 
@@ -350,6 +354,38 @@ std::uint64_t remainder_by_folds(const Cells& a, std::uint64_t d)
 }
 #endif
 
+#if defined(BIGINT_X86_64_KERNELS)
+// Dividends of up to three words of 19 digits by one hardware division a
+// word, from the top: with r < d the remainder so far and w < 10^19 the next
+// word, r 10^19 + w < d 10^19 < d 2^64, so the division of two words by one
+// fits and leaves the next r. The folds first find three powers of 10^16
+// modulo d, each a division by the divisor's reciprocal, after the hardware
+// division that makes the reciprocal; against them (x = w % m by 12 digits,
+// AVX2, callgrind per call, folds / divisions): 40 cells 603 / 472
+// instructions, 50 cells 601 / 475, 56 cells 635 / 491; 40 cells 91.8 / 72.4
+// ns (medians of 8 alternated runs, AMD EPYC, Zen 3, no AVX-512).
+constexpr std::size_t kMostDividedCells = 57;
+
+std::uint64_t remainder_by_divisions(const Cells& a, std::uint64_t d)
+{
+    static_assert(Cells::kInlineCells >= 38 + 16, "masked_word_of reads 16 cells from cell 38");
+    const std::size_t n = a.size();
+    assert(n >= 1 && n <= kMostDividedCells);
+    const std::int32_t* cells = a.data();
+    std::size_t from = (n - 1) / 19 * 19;
+    std::uint64_t r = masked_word_of(cells + from, n - from);
+    r = r < d ? r : r % d;
+    while (from != 0) {
+        from -= 19;
+        const Wide2 x = static_cast<Wide2>(r) * 10000000000000000000ULL + masked_word_of(cells + from, 19);
+        std::uint64_t quotient;
+        __asm__("divq %4" : "=a"(quotient), "=d"(r)
+                : "a"(static_cast<std::uint64_t>(x)), "d"(static_cast<std::uint64_t>(x >> 64)), "rm"(d));
+    }
+    return r;
+}
+#endif
+
 }  // namespace
 
 // Dividends shorter than this many steps of k digits take the short
@@ -367,6 +403,10 @@ constexpr std::size_t kShortestBlockDividend = 20;
 std::uint64_t short_remainder(const Cells& a, std::uint64_t d)
 {
     assert(d != 0 && "a divisor of zero is refused before");
+#if defined(BIGINT_X86_64_KERNELS)
+    if (a.size() <= kMostDividedCells)
+        return remainder_by_divisions(a, d);
+#endif
 #if defined(__SIZEOF_INT128__)
     if (d <= kMostFoldDivisor && a.size() < kLongestFoldDividend)
         return remainder_by_folds(a, d);

@@ -354,13 +354,15 @@ TEST(ShortDivision, RemaindersOfExactMultiplesAtTheBlockAndChainEdges)
     }
 }
 
-// The folds (modulo by d < 2^62 of dividends from 39 to kLongestFoldDividend
+// The folds (modulo by d < 2^62 of dividends from 39, 58 on x86-64, to kLongestFoldDividend
 // cells on 64-bit builds): remainders 0, 1 and d - 1 of exact multiples, of
 // random and all-nines quotients, so that the unreduced two-word value comes
 // near its bound; an odd and an even count of words on both sides of each
 // word edge (16 and 18 cells); divisors whose weights are 0 (10^16, 10^8),
 // 1 (10^16 - 1) or d - 1 (10^16 + 1), the largest divisor the folds take and
-// the one above, against the known remainder and divide's.
+// the one above, against the known remainder and divide's. On x86-64 the
+// dividends of up to three words of 19 digits take hardware divisions: the
+// lengths on both sides of 38 and 57 with the one-digit divisors.
 TEST(ShortDivision, FoldedRemaindersOfExactMultiples)
 {
     namespace division = bigint_detail::division;
@@ -370,7 +372,7 @@ TEST(ShortDivision, FoldedRemaindersOfExactMultiples)
         "9999999999999999", "10000000000000001", "1000000000000000000", "3074457345618258602",
         "4611686018427387903", "4611686018427387904", "18446744073709551615"};
     const std::vector<std::size_t> lengths = {
-        20, 21, 23, 31, 32, 33, 35, 36, 37, 47, 48, 49, 53, 54, 55, 63, 64, 65, 80, 81, 97, 500,
+        20, 21, 23, 31, 32, 33, 35, 36, 37, 38, 39, 47, 48, 49, 53, 54, 55, 56, 57, 58, 63, 64, 65, 80, 81, 97, 500,
         division::kLongestFoldDividend - 20, division::kLongestFoldDividend + 3};
     for (const std::string& dt : divisors) {
         const BigInt d = from_decimal(dt);
