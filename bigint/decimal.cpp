@@ -4,6 +4,7 @@
 // is taken beyond the output itself (the stream's own, or the string
 // returned).
 #include "bigint.h"
+#include "config.h"
 #include "digits/text_digits.h"
 #include "hex/hex_text.h"
 
@@ -11,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+
+#if defined(BIGINT_X86_64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -21,17 +26,90 @@ void put_characters(const std::int32_t* d, std::size_t n, char* out)
         out[i] = static_cast<char>('0' + d[n - 1 - i]);
 }
 
-// The n characters at p, last first, as cells at d.
+#if defined(BIGINT_X86_64)
+// The cells of the 16 characters at p, last first, at d: bytes less '0',
+// widened to 32 bits, each group of four reversed.
+inline void put_sixteen_cells(const char* p, std::int32_t* d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                   _mm_set1_epi8('0'));
+    const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+    constexpr int kReverse = _MM_SHUFFLE(0, 1, 2, 3);
+    auto* out = reinterpret_cast<__m128i*>(d);
+    _mm_storeu_si128(out, _mm_shuffle_epi32(_mm_unpackhi_epi16(high, zero), kReverse));
+    _mm_storeu_si128(out + 1, _mm_shuffle_epi32(_mm_unpacklo_epi16(high, zero), kReverse));
+    _mm_storeu_si128(out + 2, _mm_shuffle_epi32(_mm_unpackhi_epi16(low, zero), kReverse));
+    _mm_storeu_si128(out + 3, _mm_shuffle_epi32(_mm_unpacklo_epi16(low, zero), kReverse));
+}
+
+// The same for 8 characters, at d[0, 8).
+inline void put_eight_cells(const char* p, std::int32_t* d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v = _mm_sub_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                   _mm_set1_epi8('0'));
+    const __m128i low = _mm_unpacklo_epi8(v, zero);
+    constexpr int kReverse = _MM_SHUFFLE(0, 1, 2, 3);
+    auto* out = reinterpret_cast<__m128i*>(d);
+    _mm_storeu_si128(out, _mm_shuffle_epi32(_mm_unpackhi_epi16(low, zero), kReverse));
+    _mm_storeu_si128(out + 1, _mm_shuffle_epi32(_mm_unpacklo_epi16(low, zero), kReverse));
+}
+#endif
+
+// The n characters at p, last first, as cells at d. From 8 characters up,
+// 16 (or 8) at a time from the last, the top group overlapping the one below
+// it: its cells are written twice with the same values, and nothing outside
+// d[0, n) or p[0, n) is touched.
 void put_cells(const char* p, std::size_t n, std::int32_t* d)
 {
+#if defined(BIGINT_X86_64)
+    if (n >= 16) {
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            put_sixteen_cells(p + (n - i - 16), d + i);
+        if (i < n)
+            put_sixteen_cells(p, d + (n - 16));
+        return;
+    }
+    if (n >= 8) {
+        put_eight_cells(p + (n - 8), d);
+        put_eight_cells(p, d + (n - 8));
+        return;
+    }
+#endif
     for (std::size_t i = 0; i < n; ++i)
         d[i] = p[n - 1 - i] - '0';
 }
 
-// Whether every one of the n characters at p is a decimal digit: one
-// branch-free pass (a byte minus '0' is below 10 for the digits alone).
+// Whether every one of the n characters at p is a decimal digit: a byte
+// minus '0' is below 10 for the digits alone. From 8 characters up, 16 (or
+// 8) at a time, the last group overlapping the one before it.
 bool all_decimal(const char* p, std::size_t n)
 {
+#if defined(BIGINT_X86_64)
+    if (n >= 8) {
+        const __m128i zero = _mm_setzero_si128();
+        // Nonzero bytes where a byte less '0' exceeds 9, unsigned.
+        const auto excess = [](__m128i v) {
+            return _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8('0')), _mm_set1_epi8(9));
+        };
+        const auto at = [p](std::size_t i) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        };
+        const auto eight_at = [p](std::size_t i) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
+        };
+        if (n < 16) {  // the high halves of the loads are zero, not digits
+            const __m128i bad = _mm_or_si128(excess(eight_at(0)), excess(eight_at(n - 8)));
+            return (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) & 0xff) == 0xff;
+        }
+        __m128i bad = excess(at(n - 16));
+        for (std::size_t i = 0; i + 16 <= n; i += 16)
+            bad = _mm_or_si128(bad, excess(at(i)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) == 0xffff;
+    }
+#endif
     unsigned bad = 0;
     for (std::size_t i = 0; i < n; ++i)
         bad |= static_cast<unsigned char>(p[i] - '0') > 9 ? 1u : 0u;

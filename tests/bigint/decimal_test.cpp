@@ -57,6 +57,39 @@ TEST(DecimalParse, TwentyDigitsRoundTrip)
     EXPECT_EQ(decimal(x), "98765432109876543210");
 }
 
+// Texts are checked and turned into cells 16 (or 8) characters at a time,
+// the last group overlapping the one before it: every length across those
+// groups, with leading zeros and a sign, and one character just outside the
+// digits ('/', ':', a byte from 0x80) at every position, which the receiver
+// must survive unchanged.
+TEST(DecimalParse, EveryLengthAndEveryBadPosition)
+{
+    for (std::size_t n = 1; n <= 70; ++n) {
+        std::string digits;
+        for (std::size_t i = 0; i < n; ++i)
+            digits.push_back(static_cast<char>('0' + (7 * i + n) % 10));
+        for (const std::string prefix : {"", "-", "000", "-0000000000000000"}) {
+            const std::string text = prefix + digits;
+            BigInt x;
+            ASSERT_TRUE(x.parse(text, false)) << text;
+            std::string expected = digits.substr(std::min(digits.find_first_not_of('0'), n - 1));
+            if (prefix[0] == '-')
+                expected.insert(0, "-");
+            EXPECT_EQ(decimal(x), expected) << text;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                for (const char bad : {'/', ':', '\x80'}) {
+                    std::string refused = text;
+                    refused[i] = bad;
+                    BigInt y;
+                    y.assign(-42);
+                    EXPECT_FALSE(y.parse(refused, false)) << refused;
+                    EXPECT_EQ(decimal(y), "-42") << refused;
+                }
+            }
+        }
+    }
+}
+
 TEST(DecimalPrint, StreamInsertionIgnoresFieldWidthAndChains)
 {
     BigInt x;
