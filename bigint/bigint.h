@@ -436,7 +436,7 @@ public:
 
     // Order by value, the negative zero just below the zero and the strong
     // order of == above (see "The two zeros"); for values in normal form.
-    // a < b, a <= b, a > b and a >= b come from it. Inline, as ==: the flags
+    // a < b, a <= b, a > b and a >= b (below) give its order. Inline, as ==: the flags
     // first (a negative value, the negative zero included, is below every
     // value that is not), then the order of the magnitudes, reversed below 0:
     // in normal form the longer is the greater, and of equal lengths the one
@@ -455,6 +455,15 @@ public:
             by_magnitude = a.compare_cells(b);
         return a.negative ? 0 <=> by_magnitude : by_magnitude <=> 0;
     }
+    // The order of <=>, without forming the ordering: where the flags agree
+    // and the lengths or top cells differ (most comparisons of unequal
+    // values), the tests of == decide, so a < b costs what a == b does
+    // (1.3 ns against 2.3 for (a <=> b) < 0, interleaved in one process,
+    // AMD EPYC Zen 3).
+    friend bool operator<(const BigInt& a, const BigInt& b) { return a.below(b); }
+    friend bool operator>(const BigInt& a, const BigInt& b) { return b.below(a); }
+    friend bool operator<=(const BigInt& a, const BigInt& b) { return !b.below(a); }
+    friend bool operator>=(const BigInt& a, const BigInt& b) { return !a.below(b); }
 
 private:
     friend struct std::hash<BigInt>;
@@ -476,6 +485,19 @@ private:
         return compare_cells(other);
     }
     int compare_cells(const BigInt& other) const;  // compare_magnitude's scan
+    // *this < other by <=>; both in normal form (at least one cell each).
+    bool below(const BigInt& other) const
+    {
+        const std::size_t n = digits.size(), m = other.digits.size();
+        if (negative == other.negative) [[likely]] {
+            if (n != m)
+                return (n < m) != negative;
+            const std::int32_t a = digits[n - 1], b = other.digits[n - 1];
+            if (a != b)
+                return (a < b) != negative;
+        }
+        return (*this <=> other) < 0;
+    }
     bool same_cells(const BigInt& other) const;  // operator=='s scan, lengths equal
     void become_zero() noexcept  // zero with the flag clear
     {

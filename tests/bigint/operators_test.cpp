@@ -45,6 +45,8 @@ const char* const kOperands[] = {
     "0", "-0", "1", "-1", "3", "-7", "999", "1000", "-1000", "18446744073709551615",
     "-18446744073709551616", "123456789012345678901234567890",
     "-99999999999999999999999999999999999999", "100000000000000000000000000000000000000000001",
+    // Lengths and top cells shared with those above: the order from below the top.
+    "123456789012345678901234567891", "-99999999999999999999999999999999999998", "1009",
 };
 
 // The in-place operation under each operator, on a copy of a, with the flag
@@ -218,6 +220,8 @@ TEST(Operators, OrderIsTotalAndAgreesWithEqualityAndHash)
                 const int want = (a - b).sign();
                 EXPECT_EQ(order < 0 ? -1 : order > 0 ? 1 : 0, want);
                 EXPECT_EQ(a < b, want < 0);
+                EXPECT_EQ(a > b, want > 0);
+                EXPECT_EQ(a <= b, want <= 0);
                 EXPECT_EQ(a >= b, want >= 0);
                 EXPECT_GMP('c', a_text, b_text, BigInt(want));
             }
