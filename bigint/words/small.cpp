@@ -8,7 +8,8 @@
 // longer operands go through words of eight digits and the vector rows
 // kernel instead (vector_product below), and on the AVX2 and AVX-512 sets
 // operands of up to 32 cells (one or two words a side) are read and their
-// product written with AVX2, both operands in one pass.
+// product written with AVX2, both operands in one pass, and those of up to
+// 64 cells (three or four words) read so.
 #include "words/small.h"
 
 #include "digits/machine_word.h"
@@ -209,10 +210,10 @@ SMALL_AVX2 inline __m256i cell_pairs_avx2(const std::int32_t* d, std::size_t cel
         _mm256_set1_epi32(10 << 16 | 1));
 }
 
-// The 16-digit words of the first W * 16 cells of a and b (W = 1 or 2, room
-// for them in both: every Cells has kInlineCells), the cells from n and m on
-// masked to zero: W = 1 a's word, b's; W = 2 a's low word, b's, a's high
-// word, b's. The joins
+// The 16-digit words first to first + W - 1 of a and b (W = 1 or 2; cells
+// 16 first to 16 (first + W), room for them in both: every Cells has
+// kInlineCells), the cells from n and m on masked to zero: W = 1 a's word,
+// b's; W = 2 a's low word, b's, a's high word, b's. The joins
 // of pack_words on both operands at once, 16 bits a lane: cell pairs by
 // (1, 10), then (1, 100), a's and b's in one register; AVX2's packs work
 // within 128-bit halves, so one permutation brings each word's two halves of
@@ -220,7 +221,7 @@ SMALL_AVX2 inline __m256i cell_pairs_avx2(const std::int32_t* d, std::size_t cel
 // value stays below 10^8 < 2^31 and each narrowed one below 10^4.
 template <int W>
 SMALL_AVX2 inline void both_words_avx2(const std::int32_t* a, std::size_t n, const std::int32_t* b,
-                                       std::size_t m, std::uint64_t* words)
+                                       std::size_t m, std::uint64_t* words, std::size_t first = 0)
 {
     const __m256i hundreds = _mm256_set1_epi32(100 << 16 | 1);
     const __m256i myriads = _mm256_set1_epi32(10000 << 16 | 1);
@@ -233,11 +234,11 @@ SMALL_AVX2 inline void both_words_avx2(const std::int32_t* a, std::size_t n, con
         fours = _mm256_packs_epi32(fours, fours);
     } else {
         const __m256i qa = _mm256_permutevar8x32_epi32(
-            _mm256_madd_epi16(_mm256_packs_epi32(cell_pairs_avx2(a, n, 0), cell_pairs_avx2(a, n, 1)),
+            _mm256_madd_epi16(_mm256_packs_epi32(cell_pairs_avx2(a, n, first), cell_pairs_avx2(a, n, first + 1)),
                               hundreds),
             order);
         const __m256i qb = _mm256_permutevar8x32_epi32(
-            _mm256_madd_epi16(_mm256_packs_epi32(cell_pairs_avx2(b, m, 0), cell_pairs_avx2(b, m, 1)),
+            _mm256_madd_epi16(_mm256_packs_epi32(cell_pairs_avx2(b, m, first), cell_pairs_avx2(b, m, first + 1)),
                               hundreds),
             order);
         fours = _mm256_packs_epi32(qa, qb);  // [a word 0, b word 0 | a word 1, b word 1]
@@ -332,6 +333,7 @@ SMALL_AVX2 void two_word_product_avx2(std::int32_t* d, const Cells& a, const Cel
     put_lane_words_avx2<4>(d, eight_digit_words(w0, w1));
     put_lane_words_avx2<2>(d + 32, eight_digit_words(w2, 0));
 }
+
 #endif
 
 // Leaves out with the product's cells alone: of its `cells` written, the
@@ -343,6 +345,36 @@ inline void trim_to_product(Cells& out, std::size_t cells)
         --cells;
     out.resize(cells);
 }
+
+#if BIGINT_SMALL_PRODUCT_AVX2
+// Operands of at most 64 cells each (four words of 16 digits a side) with
+// AVX2: both read in two passes of both_words_avx2, the columns of
+// fixed_column_product, the words of eight digits written by the set's
+// writer. The joins take about a third of the instructions of the SSE2 ones
+// of pack_sixteen, one operand at a time (callgrind, 50 digits).
+SMALL_AVX2 __attribute__((noinline)) void four_word_product_avx2(Cells& out, const Cells& a, const Cells& b)
+{
+    static_assert(Cells::kInlineCells >= 64, "reads 64 cells of each operand");
+    const std::size_t n = a.size(), m = b.size();
+    alignas(32) std::uint64_t xy[8];  // x0, y0, x1, y1, x2, y2, x3, y3
+    both_words_avx2<2>(a.data(), n, b.data(), m, xy);
+    both_words_avx2<2>(a.data(), n, b.data(), m, xy + 4, 2);
+    const std::uint64_t x[4] = {xy[0], xy[2], xy[4], xy[6]}, y[4] = {xy[1], xy[3], xy[5], xy[7]};
+    std::uint32_t eights[16];
+    if (n <= 48 && m <= 48)
+        fixed_column_product<3>(x, y, eights);
+    else
+        fixed_column_product<4>(x, y, eights);
+    // At least eight words (the columns' top words are zeros; every Cells
+    // has room for 64 cells): one step of the writer's, not its shorter ones.
+    const std::size_t count = std::max<std::size_t>((n + m + 7) / 8, 8);
+    if (8 * count > out.capacity())
+        out.clear();  // a and b are read: no cell to keep
+    out.resize(8 * count);
+    put_words_kernel<8>()(out.data(), eights, count);
+    trim_to_product(out, n + m);
+}
+#endif
 
 #if defined(__SIZEOF_INT128__)
 // p[0, count) = 0, two lanes a store where count is odd too (the buffers
@@ -542,15 +574,20 @@ static __attribute__((noinline)) bool column_product_into(Cells& out, const Cell
 }
 
 #if BIGINT_SMALL_PRODUCT_AVX2
-// The short AVX2 forms for operands of at most 32 cells each and a product
-// of at most 48 on the vector kernel sets, else the columns; out of line, so
-// that small_product_into saves no register on its way to the columns.
+// The short AVX2 forms for operands of at most 64 cells each on the vector
+// kernel sets (one or two words a side with a product of at most 48 cells
+// from registers, else four words), else the columns; out of line, so that
+// small_product_into saves no register on its way to the columns.
 static __attribute__((noinline)) bool short_product_into(Cells& out, const Cells& a, const Cells& b,
                                                          std::size_t limit)
 {
     const std::size_t n = a.size(), m = b.size();
-    if (n > limit || m > limit || std::max(n, m) >= vector_product_cells || n + m > 48)
+    if (n > limit || m > limit || std::max(n, m) >= vector_product_cells)
         return column_product_into(out, a, b, limit);
+    if (n > 32 || m > 32 || n + m > 48) {
+        four_word_product_avx2(out, a, b);
+        return true;
+    }
     if (n <= 16 && m <= 16)
         word_product_avx2(out.data(), a, b);
     else
@@ -563,7 +600,7 @@ static __attribute__((noinline)) bool short_product_into(Cells& out, const Cells
 bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit)
 {
 #if BIGINT_SMALL_PRODUCT_AVX2
-    if (a.size() <= 32 && b.size() <= 32 && chosen_isa() != Isa::scalar)
+    if (a.size() <= 64 && b.size() <= 64 && chosen_isa() != Isa::scalar)
         return short_product_into(out, a, b, limit);
 #endif
     return column_product_into(out, a, b, limit);
