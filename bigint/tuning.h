@@ -80,6 +80,10 @@ extern std::size_t delayed_carries_words;
 // The same for the nine-digit schoolbook with AVX2, on signed 64-bit
 // accumulators (division/schoolbook.cpp).
 extern std::size_t nine_delayed_carries_words;
+// Whether the nine-digit short division takes divisors from 2^32 on in
+// steps of a machine word by Barrett's estimate (division/schoolbook.cpp);
+// off, Algorithm D on the divisor's words of nine digits.
+extern bool wide_divisor_steps;
 // Divisors of two such words take a fixed reciprocal of the whole divisor
 // for quotients of at least this many words (division/schoolbook_wide.cpp).
 extern std::size_t two_word_reciprocal_words;

@@ -93,6 +93,10 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
 // words above.
 std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
 
+// write_cells on words of nine digits by divisions of two words by one, with
+// no 64-bit division helper (builds without 128-bit products; schoolbook.cpp).
+void nine_digit_cells(std::uint64_t v, Cells& out);
+
 // The number of decimal digits of v, 1 for 0.
 std::size_t digit_count(std::uint64_t v);
 

@@ -26,6 +26,10 @@
 // Conversions: cells are read nine to a word; words are written as cells
 // through the kernel set's put_words<6>, each pair as three words of six
 // digits.
+//
+// The short division (divisors that fit in 64 bits) takes one division of
+// two words by one a word below 2^32, and from 2^32 on the dividend's cells
+// a machine word a step by Barrett's estimate (WideDivisor).
 #include "config.h"
 #include "division/division.h"
 
@@ -42,7 +46,10 @@
 #endif
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
+#include <utility>
 
 namespace bigint_detail {
 // The delayed carries save most of a step's work per word but add a fixed
@@ -52,6 +59,7 @@ namespace bigint_detail {
 // delayed carries): 100 digits 685 / 1174, 300 2537 / 2872, 400 4929 / 5711,
 // 450 6289 / 5852, 600 11125 / 8805, 1000 24188 / 17673, 3000 184801 / 86509.
 std::size_t nine_delayed_carries_words = 50;
+bool wide_divisor_steps = true;
 }  // namespace bigint_detail
 
 namespace bigint_detail::division {
@@ -880,7 +888,120 @@ void divide_by_two_nine_words(Word* u, std::size_t count, Word* v, Word* quotien
     }
 }
 
+// Divisors d >= 2^32, which the words' hardware division cannot take: the
+// dividend K cells a step, K the most with d 10^K < 2^64 (1 to 9 for 2^32 <=
+// d < 1.8 10^18), x = r 10^K + c < d 10^K for the remainder r < d so far and
+// the step's cells c, split by Barrett's estimate with m = floor((2^64 - 1)
+// / d) < 2^32: floor(x m / 2^64) is floor(x / d) or one below it (2^64 - d m
+// <= d leaves x m / 2^64 short of x / d by less than x / 2^64 < 1), and
+// takes two 32 x 32-bit products, q d two more. No normalization, no words
+// of the divisor, and cells read straight into each step.
+struct WideDivisor {
+    Pair d;
+    Word m;
+    explicit WideDivisor(Pair divisor) : d(divisor)
+    {
+        assert(d >> 32 != 0);
+        // With d normalized to D = d 2^s, D1 = floor(D / 2^32) >= 2^31, the
+        // estimate floor((2^s - 1, 2^32 - 1) / D1) of floor((2^64 - 1) 2^s /
+        // D) = m by the top words is m, m + 1 or m + 2 (Knuth, TAOCP 4.3.1,
+        // Theorem B), and q D <= (2^64 - 1) 2^s exactly when q d <= 2^64 - 1.
+        auto fits = [divisor](Word q) {
+            const Pair low = Pair{q} * static_cast<Word>(divisor);
+            return (Pair{q} * static_cast<Word>(divisor >> 32) + (low >> 32)) >> 32 == 0;
+        };
+        const int s = std::countl_zero(static_cast<Word>(divisor >> 32));
+        Word unused;
+        m = divide_two_to((Word{1} << s) - 1, ~Word{0}, static_cast<Word>((divisor << s) >> 32), unused);
+        while (!fits(m))
+            --m;
+    }
+    // floor(x / d) and x mod d, for x < d 2^32.
+    Word divide(Pair x, Pair& rest) const
+    {
+        const Pair low = Pair{static_cast<Word>(x)} * m;
+        const Word q = static_cast<Word>((Pair{static_cast<Word>(x >> 32)} * m + (low >> 32)) >> 32);
+        // r = x - q d lies in [0, 2 d), 2 d < 2^63: the correction by the
+        // sign of r - d, with no branch (about half the steps take it).
+        const Pair t = x - Pair{q} * d - d;
+        const Word below = static_cast<Word>(static_cast<std::int32_t>(t >> 32) >> 31);  // all ones for r < d
+        rest = t + (d & (Pair{below} << 32 | below));
+        return q + 1 + below;
+    }
+};
+
+// a's cells K a step by d, the remainder returned, the quotient's cells to
+// *quotient unless it is null (which may be a: every cell is read first).
+template <std::size_t K>
+Pair divide_in_steps(const Cells& a, const WideDivisor& d, Cells* quotient)
+{
+    constexpr Word kStep = bigint_detail::power_of_ten(static_cast<int>(K));
+    const std::int32_t* cells = a.data();
+    const std::size_t n = a.size(), whole = n / K;
+    Word top = 0;  // below 10^K < 2^32 <= d: the top step's quotient is 0
+    for (std::size_t i = n; i-- > K * whole;)
+        top = top * 10 + static_cast<Word>(cells[i]);
+    Pair r = top;
+    if (quotient == nullptr) {
+        for (std::size_t j = whole; j-- > 0;)
+            d.divide(r * kStep + word_of<K, Word>(cells + K * j), r);
+        return r;
+    }
+    Scratch<Word, kStackWords> steps(whole + 1);
+    Word* q = steps.data();
+    for (std::size_t j = whole; j-- > 0;)
+        q[j] = d.divide(r * kStep + word_of<K, Word>(cells + K * j), r);
+    if constexpr (K == kDigits) {
+        cells_of_nine(q, std::max<std::size_t>(whole, 1), *quotient);
+    } else {
+        // Eight cells a step from the bottom, the zeros above K overwritten
+        // by the next step's.
+        q[whole] = 0;
+        quotient->resize(K * whole + 8);
+        std::int32_t* out = quotient->data();
+        for (std::size_t j = 0; j <= whole; ++j)
+            put_eight_digits(out + K * j, q[j]);
+        quotient->resize(std::max<std::size_t>(K * whole, 1));
+        trim(*quotient);
+    }
+    return r;
+}
+
+// divide_in_steps<k>, 1 <= k <= 9.
+using StepDivision = Pair (*)(const Cells&, const WideDivisor&, Cells*);
+template <std::size_t... K>
+constexpr std::array<StepDivision, sizeof...(K)> step_divisions(std::index_sequence<K...>)
+{
+    return {&divide_in_steps<K + 1>...};
+}
+constexpr auto kStepDivisions = step_divisions(std::make_index_sequence<kDigits>());
+
+Pair divide_by_wide_word(const Cells& a, Pair divisor, std::size_t k, Cells* quotient)
+{
+    assert(k >= 1 && k <= kDigits);
+    return kStepDivisions[k - 1](a, WideDivisor(divisor), quotient);
+}
+
 }  // namespace
+
+void nine_digit_cells(std::uint64_t v, Cells& out)
+{
+    // v = (top B + high) 2^32 + low; (high 2^32 + low) = q B + w[0], and
+    // floor(v / B) = top 2^32 + q = w[2] B + w[1]: two divisions of two
+    // words by one, top < 19 and high below B.
+    const std::size_t n = digit_count(v);
+    Word high = static_cast<Word>(v >> 32);
+    const Word top = high / kBase;
+    high -= top * kBase;
+    Word w[3];
+    const Word q = divide_two_to(high, static_cast<Word>(v), kBase, w[0]);
+    w[2] = divide_two_to(top, q, kBase, w[1]);
+    static_assert(Cells::kInlineCells >= 3 * kDigits, "three words of cells fit every sequence");
+    out.resize(3 * kDigits);
+    for (std::size_t j = 0; j < (n + kDigits - 1) / kDigits; ++j)
+        cells_of_word(w[j], out.data() + kDigits * j);
+    out.resize(n);
+}
 
 void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r) { divide_nine(a, b, q, &r); }
 
@@ -918,7 +1039,13 @@ std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* qu
             trim(*quotient);
         return rest;
     }
-    // d >= 2^32 > B: two or three words, Algorithm D.
+    // d 10^k < 2^64 for k = 19 - D, D the digits of d (d < 10^D); for
+    // k = 20 - D when d is below that bound too.
+    if (const std::size_t digits = digit_count(d); digits < 19 && wide_divisor_steps) {
+        const std::size_t k = 19 - digits;
+        return divide_by_wide_word(a, d, k + (k < 9 && d <= kStepBounds.bound[k + 1]), quotient);
+    }
+    // d of 19 or 20 digits (or the steps off): two or three words, Algorithm D.
     Word v[3];
     std::size_t m = 0;
     for (std::uint64_t x = d; x != 0; ++m) {

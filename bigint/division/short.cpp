@@ -174,6 +174,7 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient)
 #endif
 }
 
+#if defined(__SIZEOF_INT128__)
 namespace {
 
 // The digits of v, zeros on top included, as cells from d: eight a step,
@@ -189,14 +190,16 @@ void put_cells(std::int32_t* d, std::uint64_t v, std::size_t count)
 }
 
 }  // namespace
+#endif
 
 // The cells of v in normal form. With SSE2, eight digits a put_eight_digits
 // up to 16, then v's three words of eight digits by one put_four_words into
-// the 32 cells every sequence holds.
+// the 32 cells every sequence holds; without 128-bit products, words of nine
+// digits.
 void write_cells(std::uint64_t v, Cells& out)
 {
-    const std::size_t n = digit_count(v);
 #if defined(BIGINT_X86_64)
+    const std::size_t n = digit_count(v);
     static_assert(Cells::kInlineCells >= 32, "four words of eight cells fit every sequence");
     if (n <= 8) {
         out.resize(8);
@@ -212,11 +215,15 @@ void write_cells(std::uint64_t v, Cells& out)
         put_four_words<8>(out.data(), _mm_set_epi32(0, static_cast<int>(top), static_cast<int>(high - top * 100000000),
                                                     static_cast<int>(v - high * 100000000)));
     }
+    out.resize(n);
+#elif !defined(__SIZEOF_INT128__)
+    nine_digit_cells(v, out);
 #else
+    const std::size_t n = digit_count(v);
     out.resize((n + 7) / 8 * 8);
     put_cells(out.data(), v, n);
-#endif
     out.resize(n);
+#endif
 }
 
 // From the bit length, the estimate floor(bits log10 2) corrected once

@@ -294,6 +294,67 @@ std::pair<BigInt, BigInt> exact_multiple(const std::string& qt, const BigInt& d,
 
 }  // namespace
 
+// Builds without 128-bit products take divisors from 2^32 on k cells a
+// step, k the most with d 10^k < 2^64, by a Barrett estimate: divisors at
+// each bound floor((2^64 - 1) / 10^k) and beside it (the step's length
+// changes there), at 2^32 and beside it, and of every length from 10 to 19
+// digits, into dividends of every length up to four steps and longer ones,
+// random and exact multiples with remainders 0, 1 and d - 1 (the estimate's
+// correction at both ends), every sign, against the long division; the
+// steps off (Algorithm D on the divisor's words) too.
+TEST(ShortDivision, WideDivisorsAtEveryStepLength)
+{
+    RandomOperands rnd(31);
+    std::vector<std::string> divisors = {"4294967295", "4294967296", "4294967297"};
+    std::uint64_t power = 1;
+    for (int k = 1; k <= 9; ++k) {
+        power *= 10;
+        const std::uint64_t bound = ~std::uint64_t{0} / power;
+        for (std::uint64_t d : {bound - 1, bound, bound + 1})
+            divisors.push_back(std::to_string(d));
+    }
+    for (std::size_t len = 10; len <= 19; ++len)
+        divisors.push_back(rnd.digits(len));
+    for (bool steps : {true, false}) {
+        Forced<bool> wide_steps(bigint_detail::wide_divisor_steps, steps);
+        for (const std::string& dt : divisors) {
+            const BigInt d = from_decimal(dt);
+            std::vector<std::pair<BigInt, BigInt>> cases;  // dividend, and its known remainder or -1
+            for (std::size_t len = 1; len <= 40; ++len)
+                cases.emplace_back(from_decimal(rnd.digits(len)), from_int(-1));
+            for (std::size_t len : {60, 200, 1000})
+                for (int rk = 0; rk < 3; ++rk)
+                    cases.push_back(exact_multiple(rnd.digits(len), d, rk));
+            for (const auto& [a0, known] : cases) {
+                for (int k = 0; k < 4; ++k) {
+                    BigInt a = a0, b = d;
+                    if (k & 1)
+                        a = -a;
+                    if (k & 2)
+                        b = -b;
+                    SCOPED_TRACE(decimal(a) + " / " + decimal(b) + (steps ? "" : ", steps off"));
+                    BigInt q_long, r_long, q = a, r, m = a;
+                    {
+                        LongDivisionOnly long_only;
+                        q_long = a;
+                        ASSERT_TRUE(q_long.divide(b, r_long));
+                    }
+                    ASSERT_TRUE(q.divide(b, r));
+                    ASSERT_TRUE(m.modulo(b));
+                    EXPECT_EQ(cells(q), cells(q_long));
+                    EXPECT_EQ(decimal(q), decimal(q_long));
+                    EXPECT_EQ(decimal(r), decimal(r_long));
+                    EXPECT_EQ(decimal(m), decimal(r_long));
+                    EXPECT_TRUE(a / b == q_long);
+                    if (!known.is_negative()) {
+                        EXPECT_EQ(decimal(abs(r)), decimal(known));
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Remainders by divisors of 64 bits that come out exactly 0, 1 or d - 1, for
 // dividends long enough to take modulo's remainder-only paths: divisors near
 // 6 10^13 take the block sums with 16 words a block, where a weight or a
