@@ -509,13 +509,16 @@ double wrapped_cost(std::size_t wa, std::size_t wb, bool square)
 
 // Whether the twisted pair costs less than one block or the wrapped split.
 // Its linear passes (weights on every word, the join of the two
-// convolutions) run on 128-bit vectors at most, against the transforms'
-// wider ones: each is counted as kTwistPass points x levels. Below
+// convolutions) are counted as kTwistPass points x levels each: fitted to
+// the twisted pair against the wrapped split in one process (AMD EPYC, AVX2,
+// one thread; products, squares 5.6 10^6 digits 1.03, 1.06; 6.2 10^6 0.90,
+// 0.95; 6.8 10^6 1.00, 0.94; 7.5 10^6 0.85, 0.86): 3 takes the pair at 6.2
+// and 6.8 10^6 digits too, where 6 declined it, and not at 5.6. Below
 // 2^kTwistSmallestLog points, where the transforms stay in the caches, the
 // passes cost more than they save (a 10^6-digit product, 2^18 points: 15.0
-// against 12.0 ms on an AMD EPYC with AVX2, 244 against 222 million
-// instructions).
-constexpr double kTwistPass = 6;
+// against 12.0 ms, 244 against 222 million instructions, with the passes in
+// portable C++).
+constexpr double kTwistPass = 3;
 constexpr int kTwistSmallestLog = 20;
 
 bool choose_twist(std::size_t wa, std::size_t wb, bool square, int log_limit, Twist& t)
