@@ -41,7 +41,11 @@
 #include "storage/scratch.h"
 #include "tuning.h"
 
-#if defined(BIGINT_X86_64)
+#if defined(BIGINT_X86_64_KERNELS)
+#include "isa.h"
+
+#include <immintrin.h>
+#elif defined(BIGINT_X86_64)
 #include <emmintrin.h>
 #endif
 
@@ -106,8 +110,51 @@ inline Wide wide_word_of(const std::int32_t* c)
     return word_of<9, Wide>(c) + word_of<9, Wide>(c + 9) * 1000000000;
 }
 
+#if defined(BIGINT_X86_64_KERNELS)
+// The first `full` words of 18 cells from c into w, four a step, the rest
+// left to wide_words_of; returns the words done. Each word's two runs of
+// eight cells are joined as in pack_words<8> (pairs, fours, eights) on
+// 256-bit registers, whose packs keep to their 128-bit lanes: after the
+// fours, lane 0 holds each run's low four digits and lane 1 its high four,
+// so one shuffle of 64-bit quarters and one of 16-bit lanes pair them for the
+// last multiply-add, which leaves word k's two runs in 64-bit lane k; the two
+// top cells are added on one word at a time.
+__attribute__((target("avx2"))) std::size_t wide_words_avx2(const std::int32_t* c, Wide* w, std::size_t full)
+{
+    const __m256i tens = _mm256_set1_epi32(10 << 16 | 1);
+    const __m256i hundreds = _mm256_set1_epi32(100 << 16 | 1);
+    const __m256i myriads = _mm256_set1_epi32(10000 << 16 | 1);
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i low_halves = _mm256_set1_epi64x(0xFFFFFFFF);
+    const __m256i ten8 = _mm256_set1_epi64x(100000000);
+    std::size_t j = 0;
+    for (; j + 4 <= full; j += 4) {
+        const std::int32_t* d = c + kWideDigits * j;
+        __m256i pairs[4];  // word k: its runs' digit pairs
+        for (int k = 0; k < 4; ++k) {
+            const auto* p = reinterpret_cast<const __m256i*>(d + kWideDigits * static_cast<std::size_t>(k));
+            pairs[k] = _mm256_madd_epi16(_mm256_packs_epi32(_mm256_loadu_si256(p), _mm256_loadu_si256(p + 1)), tens);
+        }
+        // Fours, lane 0 low and lane 1 high: words 0, 1 and words 2, 3.
+        const __m256i fours01 = _mm256_madd_epi16(_mm256_packs_epi32(pairs[0], pairs[1]), hundreds);
+        const __m256i fours23 = _mm256_madd_epi16(_mm256_packs_epi32(pairs[2], pairs[3]), hundreds);
+        const __m256i quarters = _mm256_permute4x64_epi64(_mm256_packs_epi32(fours01, fours23), 0xD8);
+        const __m256i eights = _mm256_madd_epi16(_mm256_shuffle_epi8(quarters, interleave), myriads);
+        const __m256i words = _mm256_add_epi64(_mm256_and_si256(eights, low_halves),
+                                               _mm256_mul_epu32(_mm256_srli_epi64(eights, 32), ten8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + j), words);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::int32_t* top = d + kWideDigits * k + 16;
+            w[j + k] += static_cast<Wide>(top[0] + 10 * top[1]) * 10000000000000000ULL;
+        }
+    }
+    return j;
+}
+#endif
+
 // The words of 18 cells of a into w[0, count), zeros past the cells. With
-// SSE2, two words a step: their four runs of eight cells joined as in
+// AVX2, four words a step (wide_words_avx2); with SSE2, two words a step: their four runs of eight cells joined as in
 // pack_words<8>, the two top cells of each word added on; the words left,
 // the last partial one included, one a step by masked_word_of where the
 // storage holds 16 cells from the word's start (always for short values).
@@ -118,6 +165,10 @@ void wide_words_of(const Cells& a, Wide* w, std::size_t count)
     const std::size_t words = std::min((n + kWideDigits - 1) / kWideDigits, count);
     const std::int32_t* cells = a.data();
     std::size_t j = 0;
+#if defined(BIGINT_X86_64_KERNELS)
+    if (full >= 4 && chosen_isa() != Isa::scalar)
+        j = wide_words_avx2(cells, w, full);
+#endif
 #if defined(BIGINT_X86_64)
     const __m128i tens = _mm_set1_epi32(10 << 16 | 1);
     const __m128i hundreds = _mm_set1_epi32(100 << 16 | 1);
