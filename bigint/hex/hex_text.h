@@ -14,6 +14,7 @@
 #include "bigint.h"
 #include "storage/scratch.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -66,15 +67,25 @@ inline constexpr std::size_t kSmallCells = 77;  // 10^77 < 2^256 < 10^78
 // 128-bit type): pieces of at most `leaf` digits, which both directions cap
 // at kLongestLeaf, so that a leaf's column sums fit their words. The default
 // leaves, measured in hex.cpp.
-inline constexpr std::size_t kLongestLeaf = 8192;
+inline constexpr std::size_t kLongestLeaf = 9216;
 // The portable set's products cost more than the vector sets' (its words
 // schoolbook took 47 % of writing 10^4 digits), and the 128-bit leaves do not
 // depend on the set, so its leaves are as long as they may be.
 #if defined(__SIZEOF_INT128__)
-inline constexpr std::size_t kReadLeaf = 2048, kWriteLeaf = 3072, kPortableLeaf = kLongestLeaf;
+inline constexpr std::size_t kReadLeaf = 2048, kWriteLeaf = 3072, kPortableLeaf = 8192;
 #else
 inline constexpr std::size_t kReadLeaf = 768, kWriteLeaf = 768, kPortableLeaf = 768;
 #endif
+// A piece of up to an eighth more digits than the leaf is a leaf itself:
+// split, its short top piece would cost a product with the whole 16^leaf and
+// the leaf's growth costs less (callgrind, the portable set, 10^4 decimal
+// digits: reading 8,305 hexadecimal digits 1.215 M instructions as 8,192
+// and 113, 1.082 M as one leaf; writing 1.161 M against 0.945 M).
+inline std::size_t leaf_reach(std::size_t leaf)
+{
+    return std::min(leaf + leaf / 8, kLongestLeaf);
+}
+
 // x's cells (flag untouched) become the value of the k checked digits at text,
 // 0 < k <= kLongestLeaf, leading zeros allowed.
 void read_leaf(const char* text, std::size_t k, BigInt& x);

@@ -66,7 +66,7 @@ bool is_zero(const BigInt& x)
 void read_piece(const char* text, std::size_t k, const HexText::Powers& powers,
                 std::size_t leaf, BigInt& x)
 {
-    if (k <= leaf) {
+    if (k <= leaf_reach(leaf)) {
         read_leaf(text, k, x);
         return;
     }
@@ -103,6 +103,10 @@ void HexText::read(BigInt& x, const char* text, std::size_t k)
     }
     const std::size_t leaf = read_leaf_length();
     assert(leaf > 0 && "a leaf holds at least one digit");
+    if (k <= leaf_reach(leaf)) {
+        read_leaf(text, k, x);
+        return;
+    }
     const HexText::Powers powers = HexText::powers(16, leaf, k, leaf);
     read_piece(text, k, powers, leaf, x);
 }

@@ -210,7 +210,7 @@ void trim_five(BigInt& five, const BigInt& sixteen_power, Level& level)
 void write_piece(const BigInt& x, std::size_t k, char* out, const std::vector<Level>& levels,
                  std::size_t leaf, BigInt* spent = nullptr)
 {
-    if (k <= leaf) {
+    if (k <= leaf_reach(leaf)) {
         write_leaf(x, k, out);
         return;
     }
@@ -253,6 +253,12 @@ std::string HexText::write(const BigInt& x)
     const std::size_t k = c.size() - c.size() / 6 + 1;
     std::size_t leaf = write_leaf_length();
     assert(leaf > 0 && "a leaf holds at least one digit");
+    if (k <= leaf_reach(leaf)) {
+        std::string text(k, '0');
+        write_leaf(x, k, text.data());
+        text.erase(0, std::min(text.find_first_not_of('0'), k - 1));
+        return text;
+    }
     // Long texts split in halves: with the leaf shortened to k / 2^(top + 1)
     // (at most halved), the top splits x into two pieces of about k / 2
     // digits, where the leaf as set would leave a short top piece over a

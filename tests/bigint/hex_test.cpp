@@ -2,6 +2,7 @@
 // the divide-and-conquer conversions against the per-digit methods.
 #include "bigint_probe.h"
 #include "forced.h"
+#include "hex/hex_text.h"
 #include "kernel_sets.h"
 #include "random_operands.h"
 #include "tuning.h"
@@ -125,7 +126,9 @@ std::string reference_text(const BigInt& x)
 }
 
 // Lengths on both sides of every split of a leaf: leaf 2^i - 1, leaf 2^i and
-// leaf 2^i + 1 up to `longest`, and a few at random.
+// leaf 2^i + 1 up to `longest`, the longest piece that is one leaf (r =
+// leaf_reach(leaf)) and one more, alone and as the top over two leaves
+// (2 leaf + r, 2 leaf + r + 1), and a few at random.
 std::vector<std::size_t> lengths_around(std::size_t leaf, std::size_t longest,
                                         std::mt19937_64& engine)
 {
@@ -134,6 +137,10 @@ std::vector<std::size_t> lengths_around(std::size_t leaf, std::size_t longest,
         for (std::size_t d : {s - 1, s, s + 1})
             if (d > 0)
                 n.push_back(d);
+    const std::size_t reach = detail::leaf_reach(leaf);
+    for (std::size_t d : {reach, reach + 1, 2 * leaf + reach, 2 * leaf + reach + 1})
+        if (d <= longest)
+            n.push_back(d);
     for (int k = 0; k < 6; ++k)
         n.push_back(1 + static_cast<std::size_t>(engine() % longest));
     return n;
@@ -257,6 +264,37 @@ TEST(HexPaths, EveryKernelSetWritesAndReadsTheSameText)
             BigInt back;
             ASSERT_TRUE(back.parse(portable, true));
             EXPECT_TRUE(back == x) << isa_name(isa) << ", " << n << " digits";
+        }
+    }
+}
+
+// The longest leaf, which texts of up to an eighth more than the portable
+// set's leaf of 8,192 digits reach, on every set against pieces of 512
+// digits joined by products: one digit below that reach, at it, and one
+// above, where the text splits at 8,192.
+TEST(HexPaths, LongestLeafAgreesWithShortLeaves)
+{
+    TestEngine engine(5);
+    const std::size_t reach = detail::leaf_reach(8192);
+    ASSERT_EQ(reach, detail::kLongestLeaf);
+    for (const std::size_t n : {reach - 1, reach, reach + 1}) {
+        const std::string text = "F" + random_hex(engine, n - 1);
+        BigInt want;
+        std::string want_text;
+        {
+            HexSwitches short_leaves(512, 512, false);
+            ASSERT_TRUE(want.parse(text, true));
+            want_text = hexadecimal(want);
+        }
+        for (const detail::Isa isa : kKernelSets) {
+            if (!detail::isa_available(isa))
+                continue;
+            ForcedIsa forced(isa);
+            HexSwitches longest(8192, 8192, false);
+            BigInt got;
+            ASSERT_TRUE(got.parse(text, true));
+            EXPECT_TRUE(got == want) << isa_name(isa) << ", reading " << n << " digits";
+            EXPECT_EQ(hexadecimal(want), want_text) << isa_name(isa) << ", writing " << n << " digits";
         }
     }
 }
