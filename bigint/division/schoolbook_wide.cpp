@@ -350,6 +350,38 @@ void divide_by_two_words(const Wide* u, std::size_t count, const Wide* v, Wide d
     rest_words[1] = split_wide(rest, rest_words[0]);
 }
 
+#if defined(BIGINT_X86_64_KERNELS)
+// Algorithm D for a normalized divisor of two words, V = v[1] B + v[0], on
+// the normalized dividend u[0, count), u[count - 1] B + u[count - 2] < V:
+// the running remainder R < V is one 128-bit integer, and Knuth's estimate
+// floor((r1 B + r0) / v[1]) from its words r1 B + r0 = R is floor(R / v[1]),
+// one hardware division, since R < V <= v[1] 2^64. With q <= qhat <= q + 2
+// (Theorem B; qhat at most B - 1), R B + u[j] - qhat V lies in [-2 V, V),
+// below 2^122 in magnitude, so it is exact modulo 2^128 and read signed, and
+// V is added back at most twice. The quotient's words go to q[0, count - 2),
+// the remainder's to u[0, 2).
+void divide_by_two_words_estimated(Wide* u, std::size_t count, const Wide* v, Wide* q)
+{
+    const Wide2 V = static_cast<Wide2>(v[1]) * kWideBase + v[0];
+    Wide2 rest = static_cast<Wide2>(u[count - 1]) * kWideBase + u[count - 2];
+    assert(rest < V);
+    for (std::size_t j = count - 2; j-- > 0;) {
+        Wide qhat, unused;
+        __asm__("divq %4" : "=a"(qhat), "=d"(unused)
+                : "a"(static_cast<Wide>(rest)), "d"(static_cast<Wide>(rest >> 64)), "rm"(v[1]));
+        qhat = std::min(qhat, kWideBase - 1);
+        Wide2 x = rest * kWideBase + u[j] - static_cast<Wide2>(qhat) * V;
+        while (static_cast<std::int64_t>(x >> 64) < 0) {  // qhat was one or two too many
+            x += V;
+            --qhat;
+        }
+        q[j] = qhat;
+        rest = x;
+    }
+    u[1] = split_wide(rest, u[0]);
+}
+#endif
+
 // --- Algorithm D with delayed carries ------------------------------------
 //
 // Step D4's word-to-word borrow, and the split of each product into words,
@@ -599,6 +631,13 @@ void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
     }
     if (d > 1)
         multiply_wide(u, count, d);
+#if defined(BIGINT_X86_64_KERNELS)
+    if (m == 2) {
+        divide_by_two_words_estimated(u, count, v, quotient);
+        finish_wide(u, m, d, quotient, count - m, q, r);
+        return;
+    }
+#endif
     const Wide top = v[m - 1];
     assert(top >= kWideBase / 2 && "a normalized divisor");
     const Wide next = m >= 2 ? v[m - 2] : 0;
