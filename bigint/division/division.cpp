@@ -100,8 +100,18 @@ std::size_t delayed_carries_words = 9;
 // (AVX-512, ns, reciprocal / steps, divisors of 20, 30 and 36 digits): 40
 // by 20 digits 616 / 434, 200 by 20 917 / 824, 300 by 20 1006 / 1089; 160 by
 // 30 781 / 656, 300 by 30 852 / 936; 200 by 36 752 / 666, 300 by 36
-// 866 / 853: the crossing at about 14 quotient words.
+// 866 / 853: the crossing at about 14 quotient words. With the steps'
+// remainder in one 128-bit integer and their estimate by one hardware
+// division (x86-64), alternated in one process (AMD EPYC, Zen 3, no
+// AVX-512, medians of 15, ns, reciprocal / steps): 200 by 20 digits 533 /
+// 416, 300 by 20 637 / 544, 450 by 20 621 / 630, 500 by 20 822 / 816, 800
+// by 20 1082 / 1185; 300 by 30 623 / 524, 500 by 30 611 / 610, 700 by 30
+// 709 / 814; 600 by 36 869 / 737: the crossing at about 24 words.
+#if defined(BIGINT_X86_64_KERNELS)
+std::size_t two_word_reciprocal_words = 24;
+#else
 std::size_t two_word_reciprocal_words = 14;
+#endif
 
 namespace division {
 
