@@ -1,6 +1,7 @@
 // The choice of long-division path for divisors too long for the short
 // division, by the operands' lengths: the schoolbook's word size and the
 // Newton path's thresholds.
+#include "config.h"
 #include "division/division.h"
 
 #include "isa.h"
