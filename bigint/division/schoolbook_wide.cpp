@@ -21,9 +21,9 @@
 // word is taken from u[j+m], and a result below zero means qhat = q + 1:
 // v is added back once (step D6).
 //
-// Divisors of two words (36 digits or fewer) take a step with no division
-// and no branch: the three-word window by V = v[1] B + v[0] through a fixed
-// reciprocal of V, exact up to one correction (divide_by_two_words).
+// Divisors of two words (36 digits or fewer) take a step with no division:
+// the three-word window by V = v[1] B + v[0] through a fixed reciprocal of
+// V, exact up to one correction (divide_by_two_words).
 //
 // Divisors of delayed_carries_words words or more keep the window in signed
 // 128-bit accumulators and take each product off whole, settling carries only
@@ -212,9 +212,40 @@ void wide_words_of(const Cells& a, Wide* w, std::size_t count)
 // 2,283 / 2,313; six (200 by 100) 4,376 / 4,193, 4,380 / 4,377.
 constexpr std::size_t kFewWords = 2;
 
+// Four words of 18 digits, 72 digits, as nine words of eight: each word cut
+// at the block's multiples of eight digits (two divisions by constants a
+// word), the pieces across a cut joined.
+inline void eight_digit_groups(const Wide* w, std::uint32_t* g)
+{
+    constexpr Wide k8 = 100000000;
+    const Wide a = w[0] / k8, h = a / k8;  // digits 8.., 16..17
+    const Wide b = w[1] / 1000000, c = b / k8;  // digits 24.., 32..35
+    const Wide e = w[2] / 10000, f = e / k8;  // digits 40.., 48..53
+    const Wide x = w[3] / 100, y = x / k8;  // digits 56.., 64..71
+    g[0] = static_cast<std::uint32_t>(w[0] - a * k8);
+    g[1] = static_cast<std::uint32_t>(a - h * k8);
+    g[2] = static_cast<std::uint32_t>(h + (w[1] - b * 1000000) * 100);
+    g[3] = static_cast<std::uint32_t>(b - c * k8);
+    g[4] = static_cast<std::uint32_t>(c + (w[2] - e * 10000) * 10000);
+    g[5] = static_cast<std::uint32_t>(e - f * k8);
+    g[6] = static_cast<std::uint32_t>(f + (w[3] - x * 100) * 1000000);
+    g[7] = static_cast<std::uint32_t>(x - y * k8);
+    g[8] = static_cast<std::uint32_t>(y);
+}
+
+// From this many words the cells are written eight digits a word. Callgrind
+// per x = w / b, AVX2, six-digit words / eight-digit words: quotients of 3
+// words (100 by 50 digits) 2,158 / 2,215 instructions, 6 words 4,168 /
+// 4,221, 17 words 12,300 / 12,301, 56 words 52,250 / 51,943; 10^5 digits by
+// 30 (5,556 words) 576,547 against 589,000 or so with six-digit words.
+constexpr std::size_t kEightDigitWords = 16;
+
 // The cells of w[0, count) in normal form: each word as three of six digits,
-// written by the kernel set's put_words<6>, the length set from the top
-// nonzero word's digit count rather than by a scan of the zero cells.
+// or from kEightDigitWords words each block of four words as nine words of
+// eight digits (eight cells a word, none overwritten: a quarter fewer
+// stores), written by the kernel set's put_words<6> or <8>, the length set
+// from the top nonzero word's digit count rather than by a scan of the zero
+// cells.
 void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
 {
     while (count > 1 && w[count - 1] == 0)
@@ -234,17 +265,30 @@ void cells_of_wide(const Wide* w, std::size_t count, Cells& out)
         out.resize(kWideDigits * (count - 1) + digit_count(w[count - 1]));
         return;
     }
-    Scratch<std::uint32_t, 3 * kStackWords> six_words(3 * count);
-    std::uint32_t* sixes = six_words.data();
-    for (std::size_t j = 0; j < count; ++j) {
-        const Wide hi = w[j] / 1000000000000ULL, rest = w[j] - hi * 1000000000000ULL;
-        const Wide mid = rest / 1000000;
-        sixes[3 * j] = static_cast<std::uint32_t>(rest - mid * 1000000);
-        sixes[3 * j + 1] = static_cast<std::uint32_t>(mid);
-        sixes[3 * j + 2] = static_cast<std::uint32_t>(hi);
+    if (count < kEightDigitWords) {
+        Scratch<std::uint32_t, 3 * kEightDigitWords> six_words(3 * count);
+        std::uint32_t* sixes = six_words.data();
+        for (std::size_t j = 0; j < count; ++j) {
+            const Wide hi = w[j] / 1000000000000ULL, rest = w[j] - hi * 1000000000000ULL;
+            const Wide mid = rest / 1000000;
+            sixes[3 * j] = static_cast<std::uint32_t>(rest - mid * 1000000);
+            sixes[3 * j + 1] = static_cast<std::uint32_t>(mid);
+            sixes[3 * j + 2] = static_cast<std::uint32_t>(hi);
+        }
+        out.resize(kWideDigits * count + 2);  // eight cells from the last six-digit word's start
+        put_words_kernel<6>()(out.data(), sixes, 3 * count);
+        out.resize(kWideDigits * (count - 1) + digit_count(w[count - 1]));
+        return;
     }
-    out.resize(kWideDigits * count + 2);  // eight cells from the last six-digit word's start
-    put_words_kernel<6>()(out.data(), sixes, 3 * count);
+    const std::size_t blocks = (count + 3) / 4;
+    Scratch<std::uint32_t, 9 * (kStackWords / 4)> eight_digits(9 * blocks);
+    std::uint32_t* g = eight_digits.data();
+    Wide last[4] = {0, 0, 0, 0};  // the top block's words, zeros above count
+    std::copy(w + 4 * (blocks - 1), w + count, last);
+    for (std::size_t b = 0; b < blocks; ++b, g += 9)
+        eight_digit_groups(b + 1 < blocks ? w + 4 * b : last, g);
+    out.resize(72 * blocks);
+    put_words_kernel<8>()(out.data(), eight_digits.data(), 9 * blocks);
     out.resize(kWideDigits * (count - 1) + digit_count(w[count - 1]));
 }
 
@@ -295,56 +339,65 @@ void finish_wide(Wide* u, std::size_t m, Wide d, const Wide* quotient, std::size
     cells_of_wide(u, m, *r);
 }
 
-// floor(2^180 / V) for B^2 / 2 <= V < B^2, below 2^62: the first 128 bits
-// of the quotient by one division, the last 52 a bit at a time.
-Wide reciprocal_of(Wide2 V)
+// floor(2^120 B / V) for B^2 / 2 <= V < B^2, below 2^62: B 2^56 < V, so
+// the quotient's 64 bits come one at a time.
+Wide scaled_reciprocal_of(Wide2 V)
 {
-    Wide2 quotient = ~Wide2{0} / V;
-    Wide2 rest = ~Wide2{0} - quotient * V + 1;  // 2^128 = quotient V + rest
-    if (rest == V) {
-        ++quotient;
-        rest = 0;
-    }
-    for (int k = 0; k < 52; ++k) {
+    Wide2 rest = static_cast<Wide2>(kWideBase) << 56;
+    assert(rest < V);
+    Wide quotient = 0;
+    for (int k = 0; k < 64; ++k) {
         rest <<= 1;  // below 2 V < 2^121
         const bool bit = rest >= V;
         rest -= bit ? V : 0;
-        quotient = quotient << 1 | static_cast<Wide2>(bit);
+        quotient = quotient << 1 | static_cast<Wide>(bit);
     }
-    return static_cast<Wide>(quotient);
+    return quotient;
 }
 
 // Algorithm D for a normalized divisor of two words, where the estimate of
 // the top three words by both divisor words is the quotient word itself.
-// Each step's window U = T B + u[j] < V B, V = v[1] B + v[0] and T < V the
-// running remainder, is a 180-bit value; with X = floor(U / 2^116) < 2^64
-// and R = floor(2^180 / V), c = floor(X R / 2^64) lies within 2^116 / V +
-// X / 2^64 < 0.17 + 0.66 of U / V below it, so c is q or q - 1: the
-// remainder U - c V, below 2 V, is found modulo 2^128 and corrected once,
-// with no division and no branch. T stays a 128-bit integer from step to
-// step, split into words of 18 digits only at the end, so the chain from
-// one step to the next is four multiplications deep.
+// Each step's window is U = T B + w < V B, V = v[1] B + v[0] and T < V the
+// running remainder. The dividend's words are normalized on the way: w = d
+// u[j] < B^2 / 2 is formed apart from the chain and T = d T' for the running
+// remainder T' of the dividend itself, in place of a pass that multiplies
+// the dividend's words by d with a carry from each to the next.
 //
-// The dividend's words u[0, count) are read as they are, u[count - 1] = 0,
-// and normalized on the way: the window of d u is (d T) B + d u[j], d u[j] <
-// B^2 / 2 formed apart from the chain, d T the running remainder, in place
-// of a pass that multiplies the dividend's words by d with a carry from
-// each to the next. The quotient's words go to q[0, count - 2], the
-// normalized remainder to rest_words[0, 2) (which may be u).
+// The estimate reads S = T + h, h = floor(u[j] D / 2^64) for D = floor(2^64
+// d / B), so w / B - 1 < h <= w / B: with X = floor(S / 2^56) < 2^64 (S <
+// V + B / 2 < 2^120) and F = floor(2^120 B / V), c = floor(X F / 2^64) is at
+// most S B / V <= U / V and lies within (w - h B) / V + 2^56 B / V + X /
+// 2^64 < 2^-57 + 0.15 + 0.76 of it, so c is q or q - 1: the remainder U - c
+// V, below 2 V, is found modulo 2^128 and corrected once. As c reads S and
+// not U, the chain from one step to the next is an addition, two
+// multiplications (c, then c V) and a subtraction, while U's own product by
+// B runs beside it: about 12 % off a 10^5-digit quotient by 30 digits
+// against an estimate from U's top bits (floor(2^180 / V) times U / 2^116).
+// (A 128-bit F, whose estimate falls short about 4 % of the time in place of
+// up to 40 %, was slower than this one: its extra product lies on the
+// chain.) T stays
+// a 128-bit integer from step to step, split into words of 18 digits only at
+// the end.
+//
+// The dividend's words u[0, count) are read as they are, u[count - 1] = 0.
+// The quotient's words go to q[0, count - 2], the normalized remainder to
+// rest_words[0, 2) (which may be u).
 void divide_by_two_words(const Wide* u, std::size_t count, const Wide* v, Wide d, Wide* q, Wide* rest_words)
 {
     assert(u[count - 1] == 0);
     const Wide2 V = static_cast<Wide2>(v[1]) * kWideBase + v[0];
-    const Wide R = reciprocal_of(V);
+    const Wide F = scaled_reciprocal_of(V);
+    const Wide D = static_cast<Wide>((static_cast<Wide2>(d) << 64) / kWideBase);
     Wide2 rest = static_cast<Wide2>(u[count - 2]) * d;  // below V
     for (std::size_t j = count - 2; j-- > 0;) {
-        const Wide2 low = static_cast<Wide2>(static_cast<Wide>(rest)) * kWideBase + static_cast<Wide2>(u[j]) * d;
-        const Wide2 high = static_cast<Wide2>(static_cast<Wide>(rest >> 64)) * kWideBase + (low >> 64);  // U / 2^64
-        Wide c = static_cast<Wide>((static_cast<Wide2>(static_cast<Wide>(high >> 52)) * R) >> 64);
-        rest = (high << 64 | static_cast<Wide>(low)) - static_cast<Wide2>(c) * V;
-        const bool over = rest >= V;
-        rest -= over ? V : 0;
-        c += over;
+        const Wide h = static_cast<Wide>((static_cast<Wide2>(u[j]) * D) >> 64);
+        const Wide X = static_cast<Wide>((rest + h) >> 56);
+        Wide c = static_cast<Wide>((static_cast<Wide2>(X) * F) >> 64);
+        rest = rest * kWideBase + static_cast<Wide2>(u[j]) * d - static_cast<Wide2>(c) * V;  // modulo 2^128
+        if (rest >= V) {
+            rest -= V;
+            ++c;
+        }
         q[j] = c;
     }
     rest_words[1] = split_wide(rest, rest_words[0]);
