@@ -93,6 +93,11 @@ std::uint64_t short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
 // words above.
 std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* quotient);
 
+// nine_digit_short_divide's path for d >= 2^32 of digits < 19 digits: the
+// dividend's cells a machine word a step by Barrett's estimate (when
+// wide_divisor_steps is on).
+std::uint64_t wide_word_divide(const Cells& a, std::uint64_t d, std::size_t digits, Cells* quotient);
+
 // write_cells on words of nine digits by divisions of two words by one, with
 // no 64-bit division helper (builds without 128-bit products; schoolbook.cpp).
 void nine_digit_cells(std::uint64_t v, Cells& out);

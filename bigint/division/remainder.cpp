@@ -28,6 +28,7 @@
 #include "digits/pack.h"
 #include "digits/tens.h"
 #include "digits/word_divider.h"
+#include "tuning.h"
 
 #include <algorithm>
 #include <cassert>
@@ -392,7 +393,9 @@ std::uint64_t remainder_by_divisions(const Cells& a, std::uint64_t d)
 // division. Without 128-bit products the short division is dearer and the
 // block sums win sooner: measured on a 32-bit build (AVX2, 12-digit divisor,
 // ns, short division / block sums): 100 cells 918 / 1018, 200 cells
-// 1394 / 1256.
+// 1394 / 1256. With the Barrett steps for divisors from 2^32 (schoolbook.cpp;
+// interleaved, fastest of 15, two runs): 200 cells 346 / 459, 312 / 305;
+// 300 cells 509 / 518, 459 / 346; 600 cells 894 / 513, 887 / 501.
 #if defined(__SIZEOF_INT128__)
 constexpr std::size_t kShortestBlockDividend = 64;
 #else
@@ -415,7 +418,7 @@ std::uint64_t short_remainder(const Cells& a, std::uint64_t d)
     // 10^19 < 2^64): shorter dividends than that bound allows go to the short
     // division without the nineteen 64-bit comparisons that find k.
     if (const std::size_t digits = digit_count(d); digits < 19 && a.size() < kShortestBlockDividend * (19 - digits))
-        return short_divide(a, d, nullptr);
+        return d >> 32 != 0 && wide_divisor_steps ? wide_word_divide(a, d, digits, nullptr) : short_divide(a, d, nullptr);
 #endif
     const std::size_t k = digits_per_step(d);
     if (k == 0 || a.size() < kShortestBlockDividend * k)

@@ -223,11 +223,23 @@ void nine_words_of(const Cells& a, Word* w, std::size_t count)
     }
 }
 
-// The nine cells of w < B from d.
+// The nine cells of w < B from d. Without SSE2 in every build (32-bit
+// targets), four pairs of digits from the table of digit pairs, each split
+// in 32 bits (put_eight_digits' bytes take 64-bit shifts there).
 inline void cells_of_word(Word w, std::int32_t* d)
 {
     const Word ninth = w / 100000000;
+#if defined(BIGINT_X86_64)
     put_eight_digits(d, w - ninth * 100000000);
+#else
+    const Word rest = w - ninth * 100000000, high = rest / 10000, low = rest - high * 10000;
+    const Word pairs[4] = {low % 100, low / 100, high % 100, high / 100};
+    for (int k = 0; k < 4; ++k) {
+        const Word two = kDigitPairs.v[pairs[k]];
+        d[2 * k] = static_cast<std::int32_t>(two & 0xFF);
+        d[2 * k + 1] = static_cast<std::int32_t>(two >> 8);
+    }
+#endif
     d[8] = static_cast<std::int32_t>(ninth);
 }
 
@@ -976,31 +988,46 @@ constexpr std::array<StepDivision, sizeof...(K)> step_divisions(std::index_seque
 }
 constexpr auto kStepDivisions = step_divisions(std::make_index_sequence<kDigits>());
 
-Pair divide_by_wide_word(const Cells& a, Pair divisor, std::size_t k, Cells* quotient)
+}  // namespace
+
+std::uint64_t wide_word_divide(const Cells& a, std::uint64_t d, std::size_t digits, Cells* quotient)
 {
-    assert(k >= 1 && k <= kDigits);
-    return kStepDivisions[k - 1](a, WideDivisor(divisor), quotient);
+    // d 10^k < 2^64 for k = 19 - D, D the digits of d (d < 10^D); for
+    // k = 20 - D when d is below that bound too.
+    assert(d >> 32 != 0 && digits == digit_count(d) && digits < 19);
+    const std::size_t k = 19 - digits;
+    return kStepDivisions[k + (k < kDigits && d <= kStepBounds.bound[k + 1]) - 1](a, WideDivisor(d), quotient);
 }
+
+namespace {
 
 }  // namespace
 
 void nine_digit_cells(std::uint64_t v, Cells& out)
 {
     // v = (top B + high) 2^32 + low; (high 2^32 + low) = q B + w[0], and
-    // floor(v / B) = top 2^32 + q = w[2] B + w[1]: two divisions of two
-    // words by one, top < 19 and high below B.
-    const std::size_t n = digit_count(v);
-    Word high = static_cast<Word>(v >> 32);
-    const Word top = high / kBase;
-    high -= top * kBase;
-    Word w[3];
-    const Word q = divide_two_to(high, static_cast<Word>(v), kBase, w[0]);
-    w[2] = divide_two_to(top, q, kBase, w[1]);
-    static_assert(Cells::kInlineCells >= 3 * kDigits, "three words of cells fit every sequence");
-    out.resize(3 * kDigits);
-    for (std::size_t j = 0; j < (n + kDigits - 1) / kDigits; ++j)
-        cells_of_word(w[j], out.data() + kDigits * j);
-    out.resize(n);
+    // floor(v / B) = top 2^32 + q = w[2] B + w[1]: divisions of two words by
+    // one, top < 19 and high below B, the second only for v >= B^2.
+    Word w[3] = {static_cast<Word>(v), 0, 0};
+    std::size_t words = 1;
+    if (const auto high = static_cast<Word>(v >> 32); high != 0 || w[0] >= kBase) {
+        const Word top = high / kBase;
+        const Word q = divide_two_to(high - top * kBase, static_cast<Word>(v), kBase, w[0]);
+        w[1] = q;
+        words = 2;
+        if (top != 0 || q >= kBase) {
+            w[2] = divide_two_to(top, q, kBase, w[1]);
+            words = 3;
+        }
+    }
+    out.resize(kDigits * words);
+    std::int32_t* d = out.data();
+    for (std::size_t j = 0; j < words; ++j)
+        cells_of_word(w[j], d + kDigits * j);
+    std::size_t top_digits = 1;  // of the top word, without a 64-bit count
+    for (Word power = 10; power <= 100000000; power *= 10)
+        top_digits += w[words - 1] >= power;
+    out.resize(kDigits * (words - 1) + top_digits);
 }
 
 void nine_digit_divide(const Cells& a, const Cells& b, Cells& q, Cells& r) { divide_nine(a, b, q, &r); }
@@ -1039,12 +1066,8 @@ std::uint64_t nine_digit_short_divide(const Cells& a, std::uint64_t d, Cells* qu
             trim(*quotient);
         return rest;
     }
-    // d 10^k < 2^64 for k = 19 - D, D the digits of d (d < 10^D); for
-    // k = 20 - D when d is below that bound too.
-    if (const std::size_t digits = digit_count(d); digits < 19 && wide_divisor_steps) {
-        const std::size_t k = 19 - digits;
-        return divide_by_wide_word(a, d, k + (k < 9 && d <= kStepBounds.bound[k + 1]), quotient);
-    }
+    if (const std::size_t digits = digit_count(d); digits < 19 && wide_divisor_steps)
+        return wide_word_divide(a, d, digits, quotient);
     // d of 19 or 20 digits (or the steps off): two or three words, Algorithm D.
     Word v[3];
     std::size_t m = 0;
