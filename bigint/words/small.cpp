@@ -102,8 +102,19 @@ void column_product(const std::uint64_t* x, std::size_t wa, const std::uint64_t*
         std::uint64_t t = carry;
         for (std::size_t i = from; i < to; ++i)
             t += std::uint64_t{static_cast<std::uint32_t>(x[k - i])} * static_cast<std::uint32_t>(y[i]);
+#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
+        // t < 1.4 10^17 < 2^32 10^8: the quotient fits the one 64-by-32-bit
+        // division of the processor, in place of Decimal<8>'s high half of
+        // a 64 x 64-bit product from four 32-bit ones (about 27 instructions).
+        std::uint32_t q, r;
+        __asm__("divl %4" : "=a"(q), "=d"(r) : "a"(static_cast<std::uint32_t>(t)),
+                "d"(static_cast<std::uint32_t>(t >> 32)), "rm"(static_cast<std::uint32_t>(kEight)));
+        carry = q;
+        eights[k] = r;
+#else
         carry = Decimal<8>::divide(t);
         eights[k] = static_cast<std::uint32_t>(t - carry * kEight);
+#endif
 #endif
     }
     // The top column is the carry alone, below one word: the product has at
@@ -558,14 +569,21 @@ static __attribute__((noinline)) bool column_product_into(Cells& out, const Cell
     column_product(x, wa, y, wb, eights);
 #endif
     // The words that hold the product's n + m cells, eight cells each.
-    const std::size_t count = (n + m + 7) / 8;
+    std::size_t count = (n + m + 7) / 8;
+    // The vector sets' writer (eight words a step with AVX2) takes fewer than
+    // eight words as eight, the words above the columns' zeros (every Cells
+    // has room for 64 cells); the portable one's repays its lookup from 16.
+    const bool vector_writer = chosen_isa() != Isa::scalar;
+    if (vector_writer && count < 8) {
+        const std::size_t written = kSmallWordDigits == 16 ? 2 * (wa + wb) : wa + wb;
+        std::fill(eights + std::min<std::size_t>(written, 8), eights + 8, 0u);
+        count = 8;
+    }
     if (8 * count > out.capacity())
         out.clear();  // a and b are read: no cell to keep
     out.resize(8 * count);
     std::int32_t* const cells = out.data();
-    // From 8 words on, the vector sets' writer (eight words a step with
-    // AVX2) repays its lookup; the portable one's from 16.
-    if (count >= 16 || (count >= 8 && chosen_isa() != Isa::scalar))
+    if (vector_writer || count >= 16)
         put_words_kernel<8>()(cells, eights, count);
     else
         put_words<8>(cells, eights, count);
