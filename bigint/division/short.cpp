@@ -92,7 +92,7 @@ bool fits_word(const Cells& d, std::uint64_t& v)
         v = value_of(d, 0, d.size());
         return true;
     }
-    if (d.size() > 20)
+    if (d.size() > 20 || d[19] > 1)  // 2 10^19 > 2^64
         return false;
     // 20 digits overflow exactly when the 19 above the last pass
     // floor((2^64 - 1) / 10), or equal it and the last passes the last digit
