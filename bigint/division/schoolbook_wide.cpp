@@ -364,7 +364,7 @@ Wide scaled_reciprocal_of(Wide2 V)
 // the dividend's words by d with a carry from each to the next.
 //
 // The estimate reads S = T + h, h = floor(u[j] D / 2^64) for D = floor(2^64
-// d / B), so w / B - 1 < h <= w / B: with X = floor(S / 2^56) < 2^64 (S <
+// d / B), so w / B - 2 < h <= w / B: with X = floor(S / 2^56) < 2^64 (S <
 // V + B / 2 < 2^120) and F = floor(2^120 B / V), c = floor(X F / 2^64) is at
 // most S B / V <= U / V and lies within (w - h B) / V + 2^56 B / V + X /
 // 2^64 < 2^-57 + 0.15 + 0.76 of it, so c is q or q - 1: the remainder U - c
@@ -373,11 +373,12 @@ Wide scaled_reciprocal_of(Wide2 V)
 // multiplications (c, then c V) and a subtraction, while U's own product by
 // B runs beside it: about 12 % off a 10^5-digit quotient by 30 digits
 // against an estimate from U's top bits (floor(2^180 / V) times U / 2^116).
-// (A 128-bit F, whose estimate falls short about 4 % of the time in place of
-// up to 40 %, was slower than this one: its extra product lies on the
-// chain.) T stays
-// a 128-bit integer from step to step, split into words of 18 digits only at
-// the end.
+// The correction is a branch, taken 4 to 41 % of the time by the divisor
+// (simulated for three divisors), and measured faster than a branch-free
+// one (a selection on the comparison, or the sign of U - c V - V). A 128-bit
+// F, whose estimate falls short about 4 % of the time, was slower too: its
+// extra product lies on the chain. T stays a 128-bit integer from step to
+// step, split into words of 18 digits only at the end.
 //
 // The dividend's words u[0, count) are read as they are, u[count - 1] = 0.
 // The quotient's words go to q[0, count - 2], the normalized remainder to
