@@ -41,6 +41,14 @@ namespace bigint_detail {
 // 7881, 8790.
 std::size_t hex_read_leaf[3] = {kPortableLeaf, kReadLeaf, kReadLeaf};
 std::size_t hex_write_leaf[3] = {kPortableLeaf, kWriteLeaf, kWriteLeaf};
+// Writing on AVX2, leaves of 3072 and 8192 alternated in one process (best
+// of 20 to 30, microseconds): 10^4 digits 141 and 120, 3 10^4 905 and 743,
+// 10^5 4088 and 3854, 10^6 73904 and 68698. But the leaf's table of powers
+// (0.415 n^2 words for a leaf of n base-10^16 words) stays with the thread:
+// one 10^6-digit write in a fresh process peaked at 24.6 MB with leaves
+// from 8192 against 22.9 MB from 3072 (GMP's 8.0), so the texts written in
+// halves take their leaves from at most kBalancedLeaf on the vector sets.
+std::size_t hex_balanced_leaf[3] = {kPortableLeaf, kBalancedLeaf, kBalancedLeaf};
 bool hex_reference = false;
 // A value of about 5 10^5 digits up. The blocks of each phase of a long write
 // are of sizes that the next phase does not ask for; kept on the shelf they

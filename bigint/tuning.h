@@ -97,6 +97,9 @@ extern std::size_t two_word_reciprocal_words;
 // the leaves of the set in use.
 extern std::size_t hex_read_leaf[3];
 extern std::size_t hex_write_leaf[3];
+// The longest leaf of a text written in halves (more than 2^4 leaves; by
+// kernel set): its table of powers stays with the thread.
+extern std::size_t hex_balanced_leaf[3];
 std::size_t read_leaf_length();
 std::size_t write_leaf_length();
 extern bool hex_reference;

@@ -72,7 +72,8 @@ inline constexpr std::size_t kLongestLeaf = 9216;
 // schoolbook took 47 % of writing 10^4 digits), and the 128-bit leaves do not
 // depend on the set, so its leaves are as long as they may be.
 #if defined(__SIZEOF_INT128__)
-inline constexpr std::size_t kReadLeaf = 2048, kWriteLeaf = 3072, kPortableLeaf = 8192;
+inline constexpr std::size_t kReadLeaf = 2048, kWriteLeaf = 8192, kPortableLeaf = 8192,
+                                 kBalancedLeaf = 3072;
 #else
 inline constexpr std::size_t kReadLeaf = 768, kWriteLeaf = 768, kPortableLeaf = 768;
 #endif

@@ -6,6 +6,7 @@
 // piece, O(M(n) log n) in all, over the powers 16^(leaf 2^i) and
 // 5^(4 leaf 2^i), each squared once from the one below.
 #include "hex/hex_text.h"
+#include "isa.h"
 #include "tuning.h"
 #include "digits/machine_word.h"
 #include "digits/pack.h"
@@ -266,6 +267,7 @@ std::string HexText::write(const BigInt& x)
     // 16^s, and the pieces' products dominate the conversion's memory.
     bool kept = true;
     if (k > (leaf << kBalancedLevels)) {
+        leaf = std::min(leaf, hex_balanced_leaf[static_cast<int>(chosen_isa())]);
         std::size_t top = 0;
         split_length(k, leaf, top);
         leaf = (k + (std::size_t{2} << top) - 1) >> (top + 1);

@@ -154,7 +154,9 @@ TEST(HexPaths, DivideAndConquerAgreesWithThePerDigitMethods)
     for (const std::size_t leaf : {std::size_t{1}, std::size_t{3}, std::size_t{8},
                                    std::size_t{16}, detail::read_leaf_length(),
                                    detail::write_leaf_length()}) {
-        const std::size_t longest = leaf < 16 ? 300 : 4 * leaf + 40;
+        // The per-digit reference is quadratic: the longest leaves to their
+        // first split only.
+        const std::size_t longest = leaf < 16 ? 300 : leaf >= 4096 ? 2 * leaf + 40 : 4 * leaf + 40;
         for (const std::size_t n : lengths_around(leaf, longest, engine)) {
             std::string text = random_hex(engine, n);
             if (engine() % 4 == 0)
@@ -218,15 +220,17 @@ TEST(HexPaths, LeavesWhosePowerBeginsWithNines)
 // leaf of its own and powers of five cut to the digits each level reads:
 // both sides of that edge and texts of up to 2^9 leaves, whose pieces are
 // all F or all zeros at some split, against the per-digit method. With the
-// leaf of 12, the shelf is given back at every such write, as long ones do.
+// leaf of 12, the shelf is given back at every such write, as long ones do;
+// with a leaf of 20 over a cap of 9 for such texts, their leaves come from 9.
 TEST(HexPaths, LongTextsSplitInHalves)
 {
     TestEngine engine(4);
-    for (const std::size_t leaf : {std::size_t{7}, std::size_t{12}}) {
+    for (const std::size_t leaf : {std::size_t{7}, std::size_t{12}, std::size_t{20}}) {
         Forced<std::size_t> give_back(detail::hex_give_back_cells,
                                       leaf == 12 ? 1 : detail::hex_give_back_cells);
+        Forced<std::size_t[3]> capped(detail::hex_balanced_leaf, leaf == 20 ? 9 : leaf);
         std::vector<std::size_t> lengths = {16 * leaf - 1, 16 * leaf, 16 * leaf + 1};
-        for (std::size_t s = 32 * leaf; s <= 512 * leaf; s *= 2)
+        for (std::size_t s = 32 * leaf; s <= (leaf == 20 ? 64 : 512) * leaf; s *= 2)
             for (const std::size_t n : {s - 1, s + 1, s + 1 + static_cast<std::size_t>(engine() % s)})
                 lengths.push_back(n);
         for (const std::size_t n : lengths) {
