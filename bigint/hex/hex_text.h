@@ -75,7 +75,8 @@ inline constexpr std::size_t kLongestLeaf = 9216;
 inline constexpr std::size_t kReadLeaf = 2048, kWriteLeaf = 8192, kPortableLeaf = 8192,
                                  kBalancedLeaf = 3072;
 #else
-inline constexpr std::size_t kReadLeaf = 768, kWriteLeaf = 768, kPortableLeaf = 768;
+inline constexpr std::size_t kReadLeaf = 768, kWriteLeaf = 768, kPortableLeaf = 768,
+                                 kBalancedLeaf = 768;
 #endif
 // A piece of up to an eighth more digits than the leaf is a leaf itself:
 // split, its short top piece would cost a product with the whole 16^leaf and
