@@ -713,7 +713,10 @@ void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
         }
         // w -= qhat v: each word's difference w[i] - low[i] - high[i-1], in
         // (-2B, B), is formed apart from the others; only a borrow of 0..2
-        // runs from word to word.
+        // runs from word to word. With the borrow, t = w[i] - low -
+        // previous - borrow >= -(B - 1) - (B - 2) - 2 > -2B (previous, a high
+        // word of qhat v[i-1] <= (B - 1)^2, is at most B - 2), so two tests
+        // give the borrow.
         constexpr auto kB18 = static_cast<std::int64_t>(kWideBase);
         std::int64_t borrow = 0;
         Wide previous = 0;
@@ -721,9 +724,9 @@ void divide_wide(const Cells& a, const Cells& b, Cells& q, Cells* r)
             Wide low;
             const Wide high = split_wide(static_cast<Wide2>(qhat) * v[i], low);
             const std::int64_t t = static_cast<std::int64_t>(w[i]) - static_cast<std::int64_t>(low)
-                                   - static_cast<std::int64_t>(previous) - borrow;  // above -2B - 1
-            borrow = static_cast<std::int64_t>(t < 0) + static_cast<std::int64_t>(t < -kB18)
-                     + static_cast<std::int64_t>(t < -2 * kB18);
+                                   - static_cast<std::int64_t>(previous) - borrow;
+            assert(t > -2 * kB18);
+            borrow = static_cast<std::int64_t>(t < 0) + static_cast<std::int64_t>(t < -kB18);
             w[i] = static_cast<Wide>(t + borrow * kB18);
             previous = high;
         }
