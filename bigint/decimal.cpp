@@ -82,33 +82,44 @@ void put_cells(const char* p, std::size_t n, std::int32_t* d)
         d[i] = p[n - 1 - i] - '0';
 }
 
-// Whether every one of the n characters at p is a decimal digit: a byte
-// minus '0' is below 10 for the digits alone. From 8 characters up, 16 (or
-// 8) at a time, the last group overlapping the one before it.
-bool all_decimal(const char* p, std::size_t n)
-{
 #if defined(BIGINT_X86_64)
-    if (n >= 8) {
-        const __m128i zero = _mm_setzero_si128();
-        // Nonzero bytes where a byte less '0' exceeds 9, unsigned.
-        const auto excess = [](__m128i v) {
-            return _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8('0')), _mm_set1_epi8(9));
-        };
-        const auto at = [p](std::size_t i) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        };
+// Whether none of the n >= 8 characters at p is bad, bad(v) giving nonzero
+// bytes for the bad ones among 16: 16 (or 8) at a time, the last group
+// overlapping the one before it.
+template <class Bad>
+bool none_bad(const char* p, std::size_t n, Bad bad)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto at = [p](std::size_t i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    };
+    if (n < 16) {  // only the low halves of these loads hold characters
         const auto eight_at = [p](std::size_t i) {
             return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
         };
-        if (n < 16) {  // the high halves of the loads are zero, not digits
-            const __m128i bad = _mm_or_si128(excess(eight_at(0)), excess(eight_at(n - 8)));
-            return (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) & 0xff) == 0xff;
-        }
-        __m128i bad = excess(at(n - 16));
-        for (std::size_t i = 0; i + 16 <= n; i += 16)
-            bad = _mm_or_si128(bad, excess(at(i)));
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) == 0xffff;
+        const __m128i found = _mm_or_si128(bad(eight_at(0)), bad(eight_at(n - 8)));
+        return (_mm_movemask_epi8(_mm_cmpeq_epi8(found, zero)) & 0xff) == 0xff;
     }
+    __m128i found = bad(at(n - 16));
+    for (std::size_t i = 0; i + 16 <= n; i += 16)
+        found = _mm_or_si128(found, bad(at(i)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(found, zero)) == 0xffff;
+}
+
+// Nonzero bytes where a byte less c exceeds `above`, unsigned.
+inline __m128i outside(__m128i v, char c, char above)
+{
+    return _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(c)), _mm_set1_epi8(above));
+}
+#endif
+
+// Whether every one of the n characters at p is a decimal digit: a byte
+// minus '0' is below 10 for the digits alone.
+bool all_decimal(const char* p, std::size_t n)
+{
+#if defined(BIGINT_X86_64)
+    if (n >= 8)
+        return none_bad(p, n, [](__m128i v) { return outside(v, '0', 9); });
 #endif
     unsigned bad = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -116,9 +127,22 @@ bool all_decimal(const char* p, std::size_t n)
     return bad == 0;
 }
 
-// The same for hexadecimal digits, through the table of their values.
+// The same for hexadecimal digits: a decimal digit, or a byte that with bit
+// 5 set ('A' to 'F' become 'a' to 'f', no other byte does) less 'a' is
+// below 6; else through the table of their values.
 bool all_hexadecimal(const char* p, std::size_t n)
 {
+#if defined(BIGINT_X86_64)
+    if (n >= 8) {
+        return none_bad(p, n, [](__m128i v) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i letter = outside(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 5);
+            return _mm_andnot_si128(_mm_cmpeq_epi8(outside(v, '0', 9), zero),
+                                    _mm_andnot_si128(_mm_cmpeq_epi8(letter, zero),
+                                                     _mm_set1_epi8(-1)));
+        });
+    }
+#endif
     unsigned bad = 0;
     for (std::size_t i = 0; i < n; ++i)
         bad |= bigint_detail::kHexDigits(p[i]);

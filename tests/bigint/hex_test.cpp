@@ -148,6 +148,33 @@ std::vector<std::size_t> lengths_around(std::size_t leaf, std::size_t longest,
 
 }  // namespace
 
+// Texts are checked 16 (or 8) characters at a time, the last group
+// overlapping the one before it: every length across those groups, digits
+// at the edges of their ranges ('0', '9', 'A', 'F', 'a', 'f'), and at every
+// position a byte just outside them, which the receiver must survive
+// unchanged.
+TEST(HexParse, EveryLengthAndEveryBadPosition)
+{
+    static constexpr char kEdges[] = "09AFaf";
+    for (std::size_t n = 1; n <= 70; ++n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text.push_back(kEdges[(5 * i + n) % 6]);
+        BigInt x;
+        ASSERT_TRUE(x.parse(text, true)) << text;
+        EXPECT_TRUE(x == reference_value(text)) << text;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (const char bad : {'/', ':', '@', 'G', '`', 'g', '\x80', '\xc6'}) {
+                std::string refused = text;
+                refused[i] = bad;
+                BigInt y = from_int(77);
+                EXPECT_FALSE(y.parse(refused, true)) << refused;
+                EXPECT_EQ(decimal(y), "77") << refused;
+            }
+        }
+    }
+}
+
 TEST(HexPaths, DivideAndConquerAgreesWithThePerDigitMethods)
 {
     TestEngine engine;
