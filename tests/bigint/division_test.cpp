@@ -377,22 +377,27 @@ TEST(LongDivision, TwoWordStepSplitsARemainderWithAZeroLowWord)
 
 // The wide schoolbook writes quotients of 16 words or more as blocks of four
 // words cut into nine of eight digits, the top block padded with zero words:
-// quotients of 14 to 25 words (every count of words in the top block, on
-// both sides of 16) and of 300, whose top word has one digit or 18, random,
-// all nines or a power of ten (zero words and zero groups), by divisors of
-// two words (with and without a normalizing factor) and of three.
+// quotients of 14 to 28 words (every count of words in the top block, on
+// both sides of 16 and of the two-word reciprocal's default start) and of
+// 300, whose top word has one digit or 18, random, all nines or a power of
+// ten (zero words and zero groups), by divisors of two words (with and
+// without a normalizing factor, the reciprocal from its default start and
+// from one word) and of three.
 TEST(LongDivision, QuotientWordsWrittenInBlocksOfFour)
 {
     RandomOperands rnd(5);
-    const Way wide{"schoolbook", true, kNever, detail::chosen_isa()};
+    const Isa isa = detail::chosen_isa();
+    const Way ways[] = {{"schoolbook", true, kNever, isa},
+                        {"two-word reciprocal from one word", true, kNever, isa, true, 1}};
     for (const std::string& bt : {"7" + rnd.digits(29), "5" + rnd.digits(35), "1" + rnd.digits(40)}) {
         const BigInt b = from_decimal(bt);
-        for (std::size_t words : {14, 15, 16, 17, 18, 19, 20, 25, 300}) {
+        for (std::size_t words : {14, 15, 16, 17, 18, 19, 20, 24, 25, 26, 27, 28, 300}) {
             for (const std::size_t digits : {18 * words - 17, 18 * words}) {
                 for (const std::string& qt : {rnd.digits(digits), std::string(digits, '9'),
                                               "1" + std::string(digits - 1, '0')}) {
                     SCOPED_TRACE(std::to_string(digits) + "-digit quotient by " + bt);
-                    expect_known(qt, b, rnd.digits(bt.size() - 1), wide);
+                    for (const Way& way : ways)
+                        expect_known(qt, b, rnd.digits(bt.size() - 1), way);
                 }
             }
         }
