@@ -131,15 +131,17 @@ void column_product(const std::uint64_t* x, std::size_t wa, const std::uint64_t*
 #if defined(__SIZEOF_INT128__)
 // column_product for operands of exactly W words each (zero words on top
 // allowed), its loops of fixed length unrolled by the compiler: the loop
-// control of the general one costs more than the products at these sizes.
+// control of the general one costs more than the products at these sizes
+// (callgrind, x = a * b, 80 and 90 digits: 1,502 and 1,807 instructions in
+// the general loops, 1,283 and 1,329 as six words a side).
 template <std::size_t W>
 void fixed_column_product(const std::uint64_t* x, const std::uint64_t* y, std::uint32_t* eights)
 {
     std::uint64_t carry = 0;
-#pragma GCC unroll 8
+#pragma GCC unroll 12
     for (std::size_t k = 0; k < 2 * W; ++k) {
         Wide128 t = carry;
-#pragma GCC unroll 4
+#pragma GCC unroll 6
         for (std::size_t i = k >= W ? k - W + 1 : 0; i < W && i <= k; ++i)
             t += static_cast<Wide128>(x[k - i]) * y[i];
         std::uint64_t word;
@@ -562,6 +564,10 @@ static __attribute__((noinline)) bool column_product_into(Cells& out, const Cell
         std::fill(x + wa, x + 4, std::uint64_t{0});
         std::fill(y + wb, y + 4, std::uint64_t{0});
         fixed_column_product<4>(x, y, eights);
+    } else if (wa <= 6 && wb <= 6 && std::min(wa, wb) >= 4) {
+        std::fill(x + wa, x + 6, std::uint64_t{0});
+        std::fill(y + wb, y + 6, std::uint64_t{0});
+        fixed_column_product<6>(x, y, eights);
     } else {
         column_product(x, wa, y, wb, eights);
     }

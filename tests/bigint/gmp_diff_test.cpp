@@ -610,9 +610,10 @@ void expect_products_as_the_cell_paths(RandomOperands& rnd, const std::vector<st
 // (32-cell operands, 48-cell products), three and four words a side (48 and
 // 64 cells), words of 16 digits (16 and 32 cells), the inline cells (48),
 // small_product_cells at its default and raised to the build's most. The
-// lengths up to 65 on every kernel set: the vector sets read and write the
-// one- and two-word products with AVX2 on x86-64, and read the three- and
-// four-word ones (operands of up to 64 cells) so.
+// lengths up to 97 on every kernel set (fixed-width columns of up to six
+// words a side): the vector sets read and write the one- and two-word
+// products with AVX2 on x86-64, and read the three- and four-word ones
+// (operands of up to 64 cells) so.
 TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
 {
     SCOPED_TRACE(trace());
@@ -624,7 +625,7 @@ TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
         SCOPED_TRACE(std::string("kernels ") + isa_name(isa));
         ForcedIsa forced(isa);
         expect_products_as_the_cell_paths(
-            rnd, {1, 2, 8, 9, 15, 16, 17, 18, 19, 20, 24, 25, 31, 32, 33, 40, 47, 48, 49, 63, 64, 65});
+            rnd, {1, 2, 8, 9, 15, 16, 17, 18, 19, 20, 24, 25, 31, 32, 33, 40, 47, 48, 49, 63, 64, 65, 72, 81, 96, 97});
     }
     const std::size_t t = bigint_detail::small_product_cells;
     expect_products_as_the_cell_paths(rnd, {1, 16, 17, 32, 33, 47, 48, 49, 63, 64, 65, t - 1, t, t + 1});
