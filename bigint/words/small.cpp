@@ -138,10 +138,10 @@ template <std::size_t W>
 void fixed_column_product(const std::uint64_t* x, const std::uint64_t* y, std::uint32_t* eights)
 {
     std::uint64_t carry = 0;
-#pragma GCC unroll 12
+#pragma GCC unroll 14
     for (std::size_t k = 0; k < 2 * W; ++k) {
         Wide128 t = carry;
-#pragma GCC unroll 6
+#pragma GCC unroll 7
         for (std::size_t i = k >= W ? k - W + 1 : 0; i < W && i <= k; ++i)
             t += static_cast<Wide128>(x[k - i]) * y[i];
         std::uint64_t word;
@@ -517,7 +517,13 @@ static __attribute__((noinline)) bool column_product_into(Cells& out, const Cell
 {
     const std::size_t n = a.size(), m = b.size();
 #if defined(__SIZEOF_INT128__)
-    if (std::max(n, m) >= vector_product_cells
+    // Operands of six or seven words each take the unrolled columns below,
+    // ahead of the vector kernels (x = a * b, 100 digits, five alternated
+    // rounds, AMD EPYC (Zen 3): AVX2 246-295 against 268-334 ns, portable
+    // 190-292 against 243-381; callgrind 1,554 against 1,703 and 1,815
+    // against 2,477 instructions).
+    const bool seven_words = std::min(n, m) > 80 && std::max(n, m) <= std::min<std::size_t>(112, limit);
+    if (!seven_words && std::max(n, m) >= vector_product_cells
         && std::max(n, m) <= std::min(vector_product_limit, kVectorProductCells)) {
 #if BIGINT_SMALL_PRODUCT_AVX2
         if (chosen_isa() != Isa::scalar)
@@ -566,8 +572,12 @@ static __attribute__((noinline)) bool column_product_into(Cells& out, const Cell
         fixed_column_product<4>(x, y, eights);
     } else if (wa <= 6 && wb <= 6 && std::min(wa, wb) >= 4) {
         std::fill(x + wa, x + 6, std::uint64_t{0});
-        std::fill(y + wb, y + 6, std::uint64_t{0});
+        std::fill(y + wb, y + 7, std::uint64_t{0});
         fixed_column_product<6>(x, y, eights);
+    } else if (wa <= 7 && wb <= 7 && std::min(wa, wb) >= 6) {
+        std::fill(x + wa, x + 7, std::uint64_t{0});
+        std::fill(y + wb, y + 7, std::uint64_t{0});
+        fixed_column_product<7>(x, y, eights);
     } else {
         column_product(x, wa, y, wb, eights);
     }

@@ -29,7 +29,8 @@ inline constexpr std::size_t kVectorProductCells = 1536;
 // min(limit, kSmallProductCells) cells each (digits 0..9), or, on 64-bit
 // builds whose kernel set has vector kernels, when the longer has
 // vector_product_cells to min(vector_product_limit, kVectorProductCells)
-// (tuning.h); false, with nothing changed, otherwise. Both operands are read into words before out
+// (tuning.h; operands of 81 to 112 cells each, within the limit, take the
+// 16-digit columns there too); false, with nothing changed, otherwise. Both operands are read into words before out
 // is written, so out may be either of them.
 bool small_product_into(Cells& out, const Cells& a, const Cells& b, std::size_t limit);
 

@@ -610,7 +610,7 @@ void expect_products_as_the_cell_paths(RandomOperands& rnd, const std::vector<st
 // (32-cell operands, 48-cell products), three and four words a side (48 and
 // 64 cells), words of 16 digits (16 and 32 cells), the inline cells (48),
 // small_product_cells at its default and raised to the build's most. The
-// lengths up to 97 on every kernel set (fixed-width columns of up to six
+// lengths up to 113 on every kernel set (fixed-width columns of up to seven
 // words a side): the vector sets read and write the one- and two-word
 // products with AVX2 on x86-64, and read the three- and four-word ones
 // (operands of up to 64 cells) so.
@@ -625,7 +625,8 @@ TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
         SCOPED_TRACE(std::string("kernels ") + isa_name(isa));
         ForcedIsa forced(isa);
         expect_products_as_the_cell_paths(
-            rnd, {1, 2, 8, 9, 15, 16, 17, 18, 19, 20, 24, 25, 31, 32, 33, 40, 47, 48, 49, 63, 64, 65, 72, 81, 96, 97});
+            rnd, {1, 2, 8, 9, 15, 16, 17, 18, 19, 20, 24, 25, 31, 32, 33, 40, 47, 48, 49, 63, 64, 65, 72, 81, 96, 97,
+                  112, 113});
     }
     const std::size_t t = bigint_detail::small_product_cells;
     expect_products_as_the_cell_paths(rnd, {1, 16, 17, 32, 33, 47, 48, 49, 63, 64, 65, t - 1, t, t + 1});
@@ -640,7 +641,8 @@ TEST_F(Differential, ProductsThroughMachineWordsAgainstTheCellPaths)
 // schoolbook), the longer
 // operand on both sides of vector_product_cells and vector_product_limit and
 // of that limit raised to the build's most, the shorter one word of eight
-// digits to as long; squares and x = x * x among them (products_of).
+// digits to as long, and both sides of 81 to 112 cells a side (the 16-digit
+// columns); squares and x = x * x among them (products_of).
 TEST_F(Differential, ProductsThroughTheVectorKernelsAgainstTheCellPaths)
 {
     SCOPED_TRACE(trace());
@@ -652,7 +654,8 @@ TEST_F(Differential, ProductsThroughTheVectorKernelsAgainstTheCellPaths)
             continue;
         SCOPED_TRACE(std::string("kernels ") + isa_name(isa));
         ForcedIsa forced(isa);
-        expect_products_as_the_cell_paths(rnd, {1, 8, 9, 40, low - 1, low, low + 1, 257, high - 1, high, high + 1});
+        expect_products_as_the_cell_paths(
+            rnd, {1, 8, 9, 40, 80, 81, low - 1, low, low + 1, 112, 113, 257, high - 1, high, high + 1});
         const std::size_t most = detail::words::kVectorProductCells;
         Forced raised(detail::vector_product_limit, most);
         expect_products_as_the_cell_paths(rnd, {3, 100, most - 1, most, most + 1});
