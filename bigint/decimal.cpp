@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <ostream>
 
-#if defined(BIGINT_X86_64)
+#if defined(BIGINT_X86_KERNELS)
 #include <emmintrin.h>
 #endif
 
@@ -26,10 +26,22 @@ void put_characters(const std::int32_t* d, std::size_t n, char* out)
         out[i] = static_cast<char>('0' + d[n - 1 - i]);
 }
 
+#if defined(BIGINT_X86_KERNELS)
+// SSE2, which x86-64 always has and 32-bit x86 builds check for at run time.
+#define BIGINT_SSE2 __attribute__((target("sse2")))
+inline bool has_sse2()
+{
 #if defined(BIGINT_X86_64)
+    return true;
+#else
+    static const bool has = __builtin_cpu_supports("sse2");
+    return has;
+#endif
+}
+
 // The cells of the 16 characters at p, last first, at d: bytes less '0',
 // widened to 32 bits, each group of four reversed.
-inline void put_sixteen_cells(const char* p, std::int32_t* d)
+BIGINT_SSE2 inline void put_sixteen_cells(const char* p, std::int32_t* d)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
@@ -44,7 +56,7 @@ inline void put_sixteen_cells(const char* p, std::int32_t* d)
 }
 
 // The same for 8 characters, at d[0, 8).
-inline void put_eight_cells(const char* p, std::int32_t* d)
+BIGINT_SSE2 inline void put_eight_cells(const char* p, std::int32_t* d)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i v = _mm_sub_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
@@ -55,26 +67,73 @@ inline void put_eight_cells(const char* p, std::int32_t* d)
     _mm_storeu_si128(out, _mm_shuffle_epi32(_mm_unpackhi_epi16(low, zero), kReverse));
     _mm_storeu_si128(out + 1, _mm_shuffle_epi32(_mm_unpacklo_epi16(low, zero), kReverse));
 }
-#endif
 
-// The n characters at p, last first, as cells at d. From 8 characters up,
-// 16 (or 8) at a time from the last, the top group overlapping the one below
-// it: its cells are written twice with the same values, and nothing outside
-// d[0, n) or p[0, n) is touched.
-void put_cells(const char* p, std::size_t n, std::int32_t* d)
+// put_cells for n >= 8: 16 (or 8) characters at a time from the last, the
+// top group overlapping the one below it: its cells are written twice with
+// the same values, and nothing outside d[0, n) or p[0, n) is touched.
+BIGINT_SSE2 void put_cells_sse2(const char* p, std::size_t n, std::int32_t* d)
 {
-#if defined(BIGINT_X86_64)
-    if (n >= 16) {
-        std::size_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            put_sixteen_cells(p + (n - i - 16), d + i);
-        if (i < n)
-            put_sixteen_cells(p, d + (n - 16));
-        return;
-    }
-    if (n >= 8) {
+    if (n < 16) {
         put_eight_cells(p + (n - 8), d);
         put_eight_cells(p, d + (n - 8));
+        return;
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        put_sixteen_cells(p + (n - i - 16), d + i);
+    if (i < n)
+        put_sixteen_cells(p, d + (n - 16));
+}
+
+// Nonzero bytes where a byte less c exceeds `above`, unsigned.
+BIGINT_SSE2 inline __m128i outside(__m128i v, char c, char above)
+{
+    return _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(c)), _mm_set1_epi8(above));
+}
+
+// Nonzero bytes for the characters that are no decimal digit, and for those
+// that are no hexadecimal digit: a decimal digit, or a byte that with bit 5
+// set ('A' to 'F' become 'a' to 'f', no other byte does) less 'a' is below 6.
+struct NotDecimal {
+    BIGINT_SSE2 __m128i operator()(__m128i v) const { return outside(v, '0', 9); }
+};
+struct NotHexadecimal {
+    BIGINT_SSE2 __m128i operator()(__m128i v) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i letter = outside(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 5);
+        return _mm_andnot_si128(_mm_cmpeq_epi8(outside(v, '0', 9), zero),
+                                _mm_andnot_si128(_mm_cmpeq_epi8(letter, zero), _mm_set1_epi8(-1)));
+    }
+};
+
+// Whether none of the n >= 8 characters at p is bad, Bad giving nonzero
+// bytes for the bad ones among 16: 16 (or 8) at a time, the last group
+// overlapping the one before it.
+template <class Bad>
+BIGINT_SSE2 bool none_bad(const char* p, std::size_t n)
+{
+    const Bad bad;
+    const __m128i zero = _mm_setzero_si128();
+    if (n < 16) {  // only the low halves of these loads hold characters
+        const __m128i found =
+            _mm_or_si128(bad(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))),
+                         bad(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8))));
+        return (_mm_movemask_epi8(_mm_cmpeq_epi8(found, zero)) & 0xff) == 0xff;
+    }
+    __m128i found = bad(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
+    for (std::size_t i = 0; i + 16 <= n; i += 16)
+        found = _mm_or_si128(found, bad(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(found, zero)) == 0xffff;
+}
+#endif
+
+// The n characters at p, last first, as cells at d.
+void put_cells(const char* p, std::size_t n, std::int32_t* d)
+{
+#if defined(BIGINT_X86_KERNELS)
+    if (n >= 8 && has_sse2()) {
+        put_cells_sse2(p, n, d);
         return;
     }
 #endif
@@ -82,44 +141,13 @@ void put_cells(const char* p, std::size_t n, std::int32_t* d)
         d[i] = p[n - 1 - i] - '0';
 }
 
-#if defined(BIGINT_X86_64)
-// Whether none of the n >= 8 characters at p is bad, bad(v) giving nonzero
-// bytes for the bad ones among 16: 16 (or 8) at a time, the last group
-// overlapping the one before it.
-template <class Bad>
-bool none_bad(const char* p, std::size_t n, Bad bad)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const auto at = [p](std::size_t i) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    };
-    if (n < 16) {  // only the low halves of these loads hold characters
-        const auto eight_at = [p](std::size_t i) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
-        };
-        const __m128i found = _mm_or_si128(bad(eight_at(0)), bad(eight_at(n - 8)));
-        return (_mm_movemask_epi8(_mm_cmpeq_epi8(found, zero)) & 0xff) == 0xff;
-    }
-    __m128i found = bad(at(n - 16));
-    for (std::size_t i = 0; i + 16 <= n; i += 16)
-        found = _mm_or_si128(found, bad(at(i)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(found, zero)) == 0xffff;
-}
-
-// Nonzero bytes where a byte less c exceeds `above`, unsigned.
-inline __m128i outside(__m128i v, char c, char above)
-{
-    return _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(c)), _mm_set1_epi8(above));
-}
-#endif
-
 // Whether every one of the n characters at p is a decimal digit: a byte
 // minus '0' is below 10 for the digits alone.
 bool all_decimal(const char* p, std::size_t n)
 {
-#if defined(BIGINT_X86_64)
-    if (n >= 8)
-        return none_bad(p, n, [](__m128i v) { return outside(v, '0', 9); });
+#if defined(BIGINT_X86_KERNELS)
+    if (n >= 8 && has_sse2())
+        return none_bad<NotDecimal>(p, n);
 #endif
     unsigned bad = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -127,21 +155,12 @@ bool all_decimal(const char* p, std::size_t n)
     return bad == 0;
 }
 
-// The same for hexadecimal digits: a decimal digit, or a byte that with bit
-// 5 set ('A' to 'F' become 'a' to 'f', no other byte does) less 'a' is
-// below 6; else through the table of their values.
+// The same for hexadecimal digits, through the table of their values.
 bool all_hexadecimal(const char* p, std::size_t n)
 {
-#if defined(BIGINT_X86_64)
-    if (n >= 8) {
-        return none_bad(p, n, [](__m128i v) {
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i letter = outside(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 5);
-            return _mm_andnot_si128(_mm_cmpeq_epi8(outside(v, '0', 9), zero),
-                                    _mm_andnot_si128(_mm_cmpeq_epi8(letter, zero),
-                                                     _mm_set1_epi8(-1)));
-        });
-    }
+#if defined(BIGINT_X86_KERNELS)
+    if (n >= 8 && has_sse2())
+        return none_bad<NotHexadecimal>(p, n);
 #endif
     unsigned bad = 0;
     for (std::size_t i = 0; i < n; ++i)
