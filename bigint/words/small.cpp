@@ -417,22 +417,38 @@ inline void add_to_eights(std::uint32_t* w, std::uint64_t c)
 // most 8 (columns + 1) digits). Long runs are cut into four segments carried
 // side by side from carries of zero, each carry out then added into the next
 // segment, where it dies out within a word or two: four chains of dependent
-// divisions overlap where one would wait on each.
+// divisions overlap where one would wait on each. With Split the chains find
+// the carries alone (low[k + 1], the carry out of column k, modulo 2^32) and
+// a second pass, which the compiler vectorizes, forms each word as sums[k] +
+// low[k] - low[k + 1] 10^8, exact modulo 2^32 as the word is below 10^8: the
+// chains take one multiplication a column, not two (AVX2's 32-bit products;
+// SSE2 has none, and its copy forms the words in the chains).
+template <bool Split>
 __attribute__((always_inline)) inline void carry_eights(const std::uint64_t* sums, std::size_t columns,
-                                                        std::uint32_t* words)
+                                                        std::uint32_t* low, std::uint32_t* words)
 {
     std::uint64_t c[4] = {};
+    auto step = [sums, low, words](std::size_t j, std::uint64_t& carry) __attribute__((always_inline)) {
+        const std::uint64_t v = sums[j] + carry;
+        carry = Decimal<8>::divide(v);
+        if constexpr (Split)
+            low[j + 1] = static_cast<std::uint32_t>(carry);
+        else
+            words[j] = static_cast<std::uint32_t>(v - carry * kEight);
+    };
     const std::size_t segment = columns >= 32 ? columns / 4 : 0;
     for (std::size_t i = 0; i < segment; ++i)
-        for (std::size_t s = 0; s < 4; ++s) {
-            const std::uint64_t v = sums[s * segment + i] + c[s];
-            c[s] = Decimal<8>::divide(v);
-            words[s * segment + i] = static_cast<std::uint32_t>(v - c[s] * kEight);
-        }
-    for (std::size_t j = 4 * segment; j < columns; ++j) {
-        const std::uint64_t v = sums[j] + c[3];
-        c[3] = Decimal<8>::divide(v);
-        words[j] = static_cast<std::uint32_t>(v - c[3] * kEight);
+        for (std::size_t s = 0; s < 4; ++s)
+            step(s * segment + i, c[s]);
+    for (std::size_t j = 4 * segment; j < columns; ++j)
+        step(j, c[3]);
+    if constexpr (Split) {
+        low[0] = 0;
+        for (std::size_t k = 0; k < columns; ++k)
+            words[k] = static_cast<std::uint32_t>(sums[k]) + low[k]
+                       - low[k + 1] * static_cast<std::uint32_t>(kEight);
+        for (std::size_t s = 1; s < 4 && segment > 0; ++s)
+            words[s * segment] -= low[s * segment];  // each chain started from zero
     }
     assert(c[3] < kEight && "a product has at most 8 (columns + 1) digits");
     words[columns] = static_cast<std::uint32_t>(c[3]);
@@ -456,6 +472,7 @@ __attribute__((always_inline)) inline void carry_eights(const std::uint64_t* sum
 // instructions a 50-digit product). The AVX2 and AVX-512 sets take a copy
 // compiled for AVX2 (vector_product_avx2), whose fills and copies take
 // 256-bit stores (about 280 instructions of 5,500 a 300-digit product).
+template <bool Avx2>
 __attribute__((always_inline)) inline bool vector_product_in(Cells& out, const Cells& a, const Cells& b)
 {
     const Kernels k = kernels(chosen_isa());
@@ -484,7 +501,8 @@ __attribute__((always_inline)) inline bool vector_product_in(Cells& out, const C
         k.square(operand, wa, sums);
     else
         k.rows(operand, wa, bw, wb, sums);
-    carry_eights(sums, wa + wb - 1, words);  // a and b are read
+    alignas(64) std::uint32_t low[2 * kMost + 1];
+    carry_eights<Avx2>(sums, wa + wb - 1, low, words);  // a and b are read
     const std::size_t count = wa + wb;
     if (8 * count > out.capacity())
         out.clear();
@@ -497,13 +515,13 @@ __attribute__((always_inline)) inline bool vector_product_in(Cells& out, const C
 #if BIGINT_SMALL_PRODUCT_AVX2
 SMALL_AVX2 __attribute__((noinline)) bool vector_product_avx2(Cells& out, const Cells& a, const Cells& b)
 {
-    return vector_product_in(out, a, b);
+    return vector_product_in<true>(out, a, b);
 }
 #endif
 
 __attribute__((noinline)) bool vector_product(Cells& out, const Cells& a, const Cells& b)
 {
-    return vector_product_in(out, a, b);
+    return vector_product_in<false>(out, a, b);
 }
 #endif
 
