@@ -1,4 +1,5 @@
 // Linear helpers of the division paths, and their settled products.
+#include "config.h"
 #include "division/cells.h"
 
 #include "cells/kernels.h"
@@ -6,6 +7,10 @@
 #include "products.h"
 #include "transform/packed.h"
 #include "transform/plan.h"
+
+#if defined(BIGINT_X86_64)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 
@@ -282,18 +287,32 @@ void residue_minus(Cells& w, const Cells& a)
 
 namespace {
 
+// Whether the eight cells from c all equal value: with SSE2, two
+// comparisons of four cells, as the compiler leaves the scalar loop scalar
+// (callgrind, a 2 10^5 by 10^5-digit division: 31.90 to 31.23 million
+// instructions; 2 10^4 by 10^4 2.380 to 2.369 million).
+inline bool eight_equal(const std::int32_t* c, std::int32_t value)
+{
+#if defined(BIGINT_X86_64)
+    const __m128i v = _mm_set1_epi32(value);
+    const __m128i low = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), v);
+    const __m128i high = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 4)), v);
+    return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xFFFF;
+#else
+    std::int32_t differ = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        differ |= c[k] ^ value;
+    return differ == 0;
+#endif
+}
+
 // The first i >= from (up to end) with c[i] != value, eight cells a step
 // over the run first: the residues hold long runs of zeros and nines.
 std::size_t run_end_up(const std::int32_t* c, std::size_t from, std::size_t end, std::int32_t value)
 {
     std::size_t i = from;
-    for (; i + 8 <= end; i += 8) {
-        std::int32_t differ = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            differ |= c[i + k] ^ value;
-        if (differ != 0)
-            break;
-    }
+    while (i + 8 <= end && eight_equal(c + i, value))
+        i += 8;
     while (i < end && c[i] == value)
         ++i;
     return i;
@@ -304,13 +323,8 @@ std::size_t run_end_up(const std::int32_t* c, std::size_t from, std::size_t end,
 std::size_t run_start_down(const std::int32_t* c, std::size_t least, std::size_t end, std::int32_t value)
 {
     std::size_t l = end;
-    for (; l >= least + 8; l -= 8) {
-        std::int32_t differ = 0;
-        for (std::size_t k = 1; k <= 8; ++k)
-            differ |= c[l - k] ^ value;
-        if (differ != 0)
-            break;
-    }
+    while (l >= least + 8 && eight_equal(c + l - 8, value))
+        l -= 8;
     while (l > least && c[l - 1] == value)
         --l;
     return l;
