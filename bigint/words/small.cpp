@@ -428,7 +428,7 @@ __attribute__((always_inline)) inline void carry_eights(const std::uint64_t* sum
                                                         std::uint32_t* low, std::uint32_t* words)
 {
     std::uint64_t c[4] = {};
-    auto step = [sums, low, words](std::size_t j, std::uint64_t& carry) __attribute__((always_inline)) {
+    auto step = [&](std::size_t j, std::uint64_t& carry) __attribute__((always_inline)) {
         const std::uint64_t v = sums[j] + carry;
         carry = Decimal<8>::divide(v);
         if constexpr (Split)
