@@ -10,9 +10,48 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace bigint_detail {
+
+// floor((hi 2^32 + lo) / d) and its remainder, for hi < d, so that the
+// quotient fits in 32 bits: on 32-bit x86 the processor's one division, where
+// the compiler would call a helper for a 64-bit quotient.
+inline std::uint32_t divide_halves(std::uint32_t hi, std::uint32_t lo, std::uint32_t d, std::uint32_t& rest)
+{
+    assert(hi < d);
+#if defined(BIGINT_X86_32_KERNELS)
+    std::uint32_t quotient;
+    __asm__("divl %4" : "=a"(quotient), "=d"(rest) : "a"(lo), "d"(hi), "rm"(d));
+    return quotient;
+#else
+    const std::uint64_t n = std::uint64_t{hi} << 32 | lo;
+    rest = static_cast<std::uint32_t>(n % d);
+    return static_cast<std::uint32_t>(n / d);
+#endif
+}
+
+}  // namespace bigint_detail
+
 #if defined(__SIZEOF_INT128__)
 
 namespace bigint_detail {
+
+// floor((hi 2^64 + lo) / d) and its remainder, for hi < d, so that the
+// quotient fits in 64 bits: on x86-64 the processor's one division, where
+// the compiler would call a helper for a 128-bit quotient.
+inline std::uint64_t divide_words(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rest)
+{
+    assert(hi < d);
+#if defined(BIGINT_X86_64_KERNELS)
+    std::uint64_t quotient;
+    __asm__("divq %4" : "=a"(quotient), "=d"(rest) : "a"(lo), "d"(hi), "rm"(d));
+    return quotient;
+#else
+    __extension__ typedef unsigned __int128 Wide2;
+    const Wide2 n = static_cast<Wide2>(hi) << 64 | lo;
+    rest = static_cast<std::uint64_t>(n % d);
+    return static_cast<std::uint64_t>(n / d);
+#endif
+}
 
 // floor((hi 2^64 + lo) / d) for hi < d by Moller and Granlund, "Improved
 // division by invariant integers" (2011), algorithm 4: the divisor

@@ -379,9 +379,7 @@ std::uint64_t remainder_by_divisions(const Cells& a, std::uint64_t d)
     while (from != 0) {
         from -= 19;
         const Wide2 x = static_cast<Wide2>(r) * 10000000000000000000ULL + masked_word_of(cells + from, 19);
-        std::uint64_t quotient;
-        __asm__("divq %4" : "=a"(quotient), "=d"(r)
-                : "a"(static_cast<std::uint64_t>(x)), "d"(static_cast<std::uint64_t>(x >> 64)), "rm"(d));
+        divide_words(static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x), d, r);
     }
     return r;
 }

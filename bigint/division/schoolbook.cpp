@@ -38,6 +38,7 @@
 #include "digits/pack.h"
 #include "digits/put.h"
 #include "digits/tens.h"
+#include "digits/word_divider.h"
 #include "storage/scratch.h"
 #include "tuning.h"
 
@@ -101,29 +102,11 @@ inline Word split_nine(Pair p, Word& low)
 constexpr Word kFourBReciprocal = 4503600;
 static_assert(Pair{kFourBReciprocal} * 1953125 - (Pair{1} << 43) == 727792);
 
-// floor((hi 2^32 + lo) / d) and its remainder, for hi < d.
-inline Word divide_two_to(Word hi, Word lo, Word d, Word& rest)
-{
-    assert(hi < d);
-    const Pair n = Pair{hi} << 32 | lo;
-#if defined(BIGINT_X86_32_KERNELS)
-    // One hardware division: the quotient fits in 32 bits since hi < d.
-    Word quotient, remainder;
-    __asm__("divl %4" : "=a"(quotient), "=d"(remainder)
-            : "a"(static_cast<Word>(n)), "d"(static_cast<Word>(n >> 32)), "rm"(d));
-    rest = remainder;
-    return quotient;
-#else
-    rest = static_cast<Word>(n % d);
-    return static_cast<Word>(n / d);
-#endif
-}
-
 // floor((hi B + lo) / d) and its remainder, for hi < d.
 inline Word divide_two(Word hi, Word lo, Word d, Word& rest)
 {
     const Pair n = Pair{hi} * kBase + lo;
-    return divide_two_to(static_cast<Word>(n >> 32), static_cast<Word>(n), d, rest);
+    return divide_halves(static_cast<Word>(n >> 32), static_cast<Word>(n), d, rest);
 }
 
 // floor((hi B + lo) / top) and its remainder for hi < top and a top word
@@ -138,7 +121,7 @@ struct TopWord {
     {
         assert(t >= kBase / 2);
         Word unused;
-        reciprocal = divide_two_to(Word{1} << 28, 0, t, unused);  // 2^28 < t: one word
+        reciprocal = divide_halves(Word{1} << 28, 0, t, unused);  // 2^28 < t: one word
     }
     Word divide(Word hi, Word lo, Word& rest) const
     {
@@ -586,7 +569,7 @@ inline Word estimate_nonnegative(Pair n, Word a2, const TopWord& top, Word v2)
     if (n < Pair{top.top} * kBase)
         q = top.divide(n, rest);
     else
-        q = divide_two_to(static_cast<Word>(n >> 32), static_cast<Word>(n), top.top, rest);
+        q = divide_halves(static_cast<Word>(n >> 32), static_cast<Word>(n), top.top, rest);
     Pair rhat = rest;
     while (Pair{q} * v2 > rhat * kBase + a2) {
         --q;
@@ -924,7 +907,7 @@ struct WideDivisor {
         };
         const int s = std::countl_zero(static_cast<Word>(divisor >> 32));
         Word unused;
-        m = divide_two_to((Word{1} << s) - 1, ~Word{0}, static_cast<Word>((divisor << s) >> 32), unused);
+        m = divide_halves((Word{1} << s) - 1, ~Word{0}, static_cast<Word>((divisor << s) >> 32), unused);
         while (!fits(m))
             --m;
     }
@@ -1012,11 +995,11 @@ void nine_digit_cells(std::uint64_t v, Cells& out)
     std::size_t words = 1;
     if (const auto high = static_cast<Word>(v >> 32); high != 0 || w[0] >= kBase) {
         const Word top = high / kBase;
-        const Word q = divide_two_to(high - top * kBase, static_cast<Word>(v), kBase, w[0]);
+        const Word q = divide_halves(high - top * kBase, static_cast<Word>(v), kBase, w[0]);
         w[1] = q;
         words = 2;
         if (top != 0 || q >= kBase) {
-            w[2] = divide_two_to(top, q, kBase, w[1]);
+            w[2] = divide_halves(top, q, kBase, w[1]);
             words = 3;
         }
     }

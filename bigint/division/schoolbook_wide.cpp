@@ -87,17 +87,7 @@ inline Wide split_wide(Wide2 p, Wide& low)
 inline Wide divide_two(Wide hi, Wide lo, Wide d, Wide& rest)
 {
     const Wide2 n = static_cast<Wide2>(hi) * kWideBase + lo;
-#if defined(BIGINT_X86_64_KERNELS)
-    // One hardware division: the quotient fits in 64 bits since hi < d.
-    Wide quotient, remainder;
-    __asm__("divq %4" : "=a"(quotient), "=d"(remainder)
-            : "a"(static_cast<Wide>(n)), "d"(static_cast<Wide>(n >> 64)), "rm"(d));
-    rest = remainder;
-    return quotient;
-#else
-    rest = static_cast<Wide>(n % d);
-    return static_cast<Wide>(n / d);
-#endif
+    return divide_words(static_cast<Wide>(n >> 64), static_cast<Wide>(n), d, rest);
 }
 
 // Operands of up to this many words (2,304 digits) keep their words on the
@@ -420,10 +410,9 @@ void divide_by_two_words_estimated(Wide* u, std::size_t count, const Wide* v, Wi
     Wide2 rest = static_cast<Wide2>(u[count - 1]) * kWideBase + u[count - 2];
     assert(rest < V);
     for (std::size_t j = count - 2; j-- > 0;) {
-        Wide qhat, unused;
-        __asm__("divq %4" : "=a"(qhat), "=d"(unused)
-                : "a"(static_cast<Wide>(rest)), "d"(static_cast<Wide>(rest >> 64)), "rm"(v[1]));
-        qhat = std::min(qhat, kWideBase - 1);
+        Wide unused;
+        const Wide qhat0 = divide_words(static_cast<Wide>(rest >> 64), static_cast<Wide>(rest), v[1], unused);
+        Wide qhat = std::min(qhat0, kWideBase - 1);
         Wide2 x = rest * kWideBase + u[j] - static_cast<Wide2>(qhat) * V;
         while (static_cast<std::int64_t>(x >> 64) < 0) {  // qhat was one or two too many
             x += V;

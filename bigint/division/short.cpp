@@ -279,27 +279,15 @@ bool divide_machine_words(const Cells& a, std::uint64_t d, Cells* quotient, Cell
         const Wide2 v = static_cast<Wide2>(value_of(a, 19, n - 19)) * kTen19 + value_of(a, 0, 19);
         const auto hi = static_cast<std::uint64_t>(v >> 64), lo = static_cast<std::uint64_t>(v);
         const std::uint64_t q1 = hi < d ? 0 : hi / d;  // 0 for most dividends: no division
-        std::uint64_t q0, r;
-#if defined(BIGINT_X86_64_KERNELS)
-        __asm__("divq %4" : "=a"(q0), "=d"(r) : "a"(lo), "d"(hi - q1 * d), "rm"(d));
-#else
-        const Wide2 rest = static_cast<Wide2>(hi - q1 * d) << 64 | lo;
-        q0 = static_cast<std::uint64_t>(rest / d);
-        r = static_cast<std::uint64_t>(rest % d);
-#endif
+        std::uint64_t r;
+        const std::uint64_t q0 = divide_words(hi - q1 * d, lo, d, r);
         if (remainder != nullptr)
             write_cells(r, *remainder);
         if (quotient != nullptr) {
             // q = q1 2^64 + q0 < 10^38: its low 19 digits and the rest, each
             // below 10^19, the rest's division again of two words by one.
-            std::uint64_t high, low;
-#if defined(BIGINT_X86_64_KERNELS)
-            __asm__("divq %4" : "=a"(high), "=d"(low) : "a"(q0), "d"(q1), "rm"(kTen19));
-#else
-            const Wide2 q = static_cast<Wide2>(q1) << 64 | q0;
-            high = static_cast<std::uint64_t>(q / kTen19);
-            low = static_cast<std::uint64_t>(q % kTen19);
-#endif
+            std::uint64_t low;
+            const std::uint64_t high = divide_words(q1, q0, kTen19, low);
             if (high == 0) {
                 write_cells(low, *quotient);
             } else {

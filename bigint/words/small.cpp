@@ -16,6 +16,7 @@
 #include "digits/pack.h"
 #include "digits/put.h"
 #include "digits/tens.h"
+#include "digits/word_divider.h"
 #include "isa.h"
 #include "tuning.h"
 #include "words/words.h"
@@ -102,14 +103,13 @@ void column_product(const std::uint64_t* x, std::size_t wa, const std::uint64_t*
         std::uint64_t t = carry;
         for (std::size_t i = from; i < to; ++i)
             t += std::uint64_t{static_cast<std::uint32_t>(x[k - i])} * static_cast<std::uint32_t>(y[i]);
-#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(BIGINT_X86_32_KERNELS)
         // t < 1.4 10^17 < 2^32 10^8: the quotient fits the one 64-by-32-bit
         // division of the processor, in place of Decimal<8>'s high half of
         // a 64 x 64-bit product from four 32-bit ones (about 27 instructions).
-        std::uint32_t q, r;
-        __asm__("divl %4" : "=a"(q), "=d"(r) : "a"(static_cast<std::uint32_t>(t)),
-                "d"(static_cast<std::uint32_t>(t >> 32)), "rm"(static_cast<std::uint32_t>(kEight)));
-        carry = q;
+        std::uint32_t r;
+        carry = divide_halves(static_cast<std::uint32_t>(t >> 32), static_cast<std::uint32_t>(t),
+                              static_cast<std::uint32_t>(kEight), r);
         eights[k] = r;
 #else
         carry = Decimal<8>::divide(t);
